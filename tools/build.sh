@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(native win64 win32)
 jobs=${Q350_JOBS:-$(nproc)}
+# Builds in any clone or work tree share one compiler cache: paths are hashed relative to the tree.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
