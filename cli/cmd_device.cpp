@@ -74,12 +74,12 @@ int Info(const Args& args) {
     HidChannel channel(*transport);
     if (!channel.open()) {
         if (auto* file = dynamic_cast<VirtualMouseFileTransport*>(transport.get())) {
-            if (file->lastError() != StateFileError::None) {
-                return Fail(StateProblem(virtualPath, file->lastError()));
+            if (file->stateError() != StateFileError::None) {
+                return Fail(StateProblem(virtualPath, file->stateError()));
             }
             return Fail("simulated mouse '" + virtualPath + "' is unplugged");
         }
-        return Fail(static_cast<HidrawTransport*>(transport.get())->lastError());
+        return Fail(transport->lastError());
     }
     SystemClock clock;
     DeviceCommands commands(channel, clock, [] { return 0; });

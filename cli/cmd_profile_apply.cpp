@@ -147,10 +147,10 @@ int RunProfileApply(const Args& allArgs) {
     if (!channel.open()) {
         if (auto* f = dynamic_cast<VirtualMouseFileTransport*>(transport.get())) {
             return Fail("cannot open the simulated mouse " + virtualPath + ": the state file is " +
-                        StateFileErrorText(f->lastError()));
+                        StateFileErrorText(f->stateError()));
         }
         return Fail("cannot open " + devicePath + ": " +
-                    static_cast<HidrawTransport*>(transport.get())->lastError());
+                    transport->lastError());
     }
     DeviceCommands device(channel, clock);
     std::uint32_t mouseMode = 0;

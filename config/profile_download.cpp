@@ -42,6 +42,14 @@ Outcome Execute(DeviceCommands& device, const PlanCommand& c) {
     return out;
 }
 
+// Why a command that did not count as done failed.
+std::string FailureReason(const DeviceCommands& device, const PlanCommand& c) {
+    if (c.op == PlanOp::NoSlot) {
+        return "the mouse has only " + std::to_string(kMacroSlotCount) + " macro slots";
+    }
+    return device.lastFailure();
+}
+
 }  // namespace
 
 bool DownloadProfile(const DownloadJob& job, DownloadReport* reportOut) {
@@ -144,7 +152,7 @@ bool DownloadProfile(const DownloadJob& job, DownloadReport* reportOut) {
             ok = false;
             // A macro's failed upload is one failed step, however many chunks it had left.
             if (c.op != PlanOp::MacroChunk || failedMacros.insert(c.macroFirst).second) {
-                report.failures.push_back(c.step);
+                report.failures.push_back(c.step + ": " + FailureReason(*job.device, c));
             }
         } else if (c.op == PlanOp::ButtonWord) {
             ++report.buttonWordsWritten;

@@ -6,33 +6,59 @@ namespace q350 {
 
 namespace {
 
-void PutAddress(std::uint8_t* out, std::uint32_t address) {
-    out[0] = static_cast<std::uint8_t>(address >> 24);
-    out[1] = static_cast<std::uint8_t>(address >> 16);
-    out[2] = static_cast<std::uint8_t>(address >> 8);
-    out[3] = static_cast<std::uint8_t>(address);
+// The status of a reply fetched into a command's buffer.
+constexpr std::size_t kStatusAt = offsetof(ReplyReport, status);
+constexpr std::size_t kValueAt = offsetof(ReplyReport, value);
+
+WriteMemoryReport WriteReport(std::uint32_t address, const std::uint8_t* data, std::size_t n) {
+    WriteMemoryReport r{};
+    r.reportId = kReportId;
+    r.opcode = kOpWriteMemory;
+    PutWriteAddress(r, address);
+    r.count = static_cast<std::uint8_t>(n);
+    std::memcpy(r.data, data, n);
+    return r;
 }
 
 }  // namespace
 
+bool DeviceCommands::fail(std::string why) {
+    lastFailure_ = std::move(why);
+    return false;
+}
+
+bool DeviceCommands::sendFailed() {
+    return fail("send: " + channel_.lastFailure());
+}
+
 bool DeviceCommands::poll(std::uint8_t* buffer, std::size_t n) {
-    for (int i = 0; i < kMaxPolls && buffer[0] != kStatusDone; ++i) {
+    bool replied = true;
+    for (int i = 0; i < kMaxPolls && buffer[kStatusAt] != kStatusDone; ++i) {
         clock_.sleepMs(kPollIntervalMs);
         // A failed receive leaves the buffer as it was; the next poll tries again.
-        channel_.receive(buffer, n);
+        replied = channel_.receive(buffer, n);
     }
-    return buffer[0] == kStatusDone;
+    if (buffer[kStatusAt] == kStatusDone) {
+        return true;
+    }
+    if (!replied) {
+        return fail("reply: " + channel_.lastFailure());
+    }
+    return fail("no confirmation after " + std::to_string(kMaxPolls) + " polls (status " +
+                std::to_string(buffer[kStatusAt]) + ")");
 }
 
 bool DeviceCommands::query(std::uint8_t opcode, std::uint32_t& value) {
-    std::uint8_t buffer[2] = {opcode, 0};
-    if (!channel_.send(buffer, 1)) {
-        return false;
+    const QueryReport request{kReportId, opcode, {}};
+    if (!channel_.send(PayloadOf(request), 1)) {
+        return sendFailed();
     }
+    // The reply is fetched with the request's opcode in its first byte.
+    std::uint8_t buffer[2] = {opcode, 0};
     if (!poll(buffer, 2)) {
         return false;
     }
-    value = buffer[1];
+    value = buffer[kValueAt];
     return true;
 }
 
@@ -42,48 +68,45 @@ bool DeviceCommands::writeButtonWord(int button, std::uint32_t word) {
 
 bool DeviceCommands::writeButtonWord(int mode, int button, std::uint32_t word) {
     if (mode < 0 || mode >= kModeCount || button < 1 || button > kButtonCount) {
-        return false;
+        return fail("button word: there is no button " + std::to_string(button) + " in mode " +
+                    std::to_string(mode));
     }
-    std::uint8_t buffer[kWriteHeaderSize + 4];
-    buffer[0] = kOpWriteMemory;
-    PutAddress(buffer + 1, ButtonWordAddress(mode, button));
-    buffer[5] = 4;
+    std::uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) {
-        buffer[kWriteHeaderSize + i] = static_cast<std::uint8_t>(word >> (8 * i));
+        bytes[i] = static_cast<std::uint8_t>(word >> (8 * i));
     }
-    if (!channel_.send(buffer, sizeof buffer)) {
-        return false;
+    const WriteMemoryReport request = WriteReport(ButtonWordAddress(mode, button), bytes, 4);
+    if (!channel_.send(PayloadOf(request), kWriteHeaderSize + 4)) {
+        return sendFailed();
     }
     clock_.sleepMs(kButtonWordWaitMs);
-    return poll(buffer, 1);
+    std::uint8_t status = kOpWriteMemory;
+    return poll(&status, 1);
 }
 
 bool DeviceCommands::sendChunk(std::uint32_t address, const std::uint8_t* data, std::size_t n,
                                std::uint32_t waitMs) {
-    std::uint8_t buffer[kMaxPayload] = {};
-    buffer[0] = kOpWriteMemory;
-    PutAddress(buffer + 1, address);
-    buffer[5] = static_cast<std::uint8_t>(n);
-    std::memcpy(buffer + kWriteHeaderSize, data, n);
+    const WriteMemoryReport request = WriteReport(address, data, n);
     const std::size_t sent = n == kMaxWriteChunk ? kFullChunkPayload : kWriteHeaderSize + n;
-    if (!channel_.send(buffer, sent)) {
-        return false;
+    if (!channel_.send(PayloadOf(request), sent)) {
+        return sendFailed();
     }
     clock_.sleepMs(waitMs);
-    return poll(buffer, 1);
+    std::uint8_t status = kOpWriteMemory;
+    return poll(&status, 1);
 }
 
 bool DeviceCommands::writeBlock(std::uint32_t address, const std::uint8_t* data,
                                 std::size_t length) {
     if (data == nullptr || length == 0) {
-        return false;
+        return fail("block write: nothing to write");
     }
     if (address < kWordAlignedLimit && length % 4 != 0) {
-        return false;
+        return fail("block write: below 0x1000 the mouse takes whole words only");
     }
     // Compared without wrap-around: a length beyond the memory size never slips through.
     if (length >= kMemorySize || address >= kMemorySize - length) {
-        return false;
+        return fail("block write: beyond the end of the mouse's memory");
     }
     while (length >= kMaxWriteChunk) {
         if (!writeChunk(address, data, kMaxWriteChunk)) {
@@ -101,20 +124,24 @@ bool DeviceCommands::writeBlock(std::uint32_t address, const std::uint8_t* data,
 
 bool DeviceCommands::writeChunk(std::uint32_t address, const std::uint8_t* data, std::size_t n) {
     if (data == nullptr || n == 0 || n > kMaxWriteChunk) {
-        return false;
+        return fail("chunk write: 1...24 bytes a chunk");
     }
     return sendChunk(address, data, n, n == kMaxWriteChunk ? kFullChunkWaitMs : ShortChunkWaitMs(n));
 }
 
 bool DeviceCommands::sendParameter(std::uint8_t id, const std::uint8_t* values, std::size_t count,
                                    bool& done) {
-    std::uint8_t buffer[2 + kDpiLevelCount] = {kOpSetParameter, id};
-    std::memcpy(buffer + 2, values, count);
-    if (!channel_.send(buffer, 2 + count)) {
+    SetParameterReport request{};
+    request.reportId = kReportId;
+    request.opcode = kOpSetParameter;
+    request.id = id;
+    std::memcpy(request.values, values, count);
+    if (!channel_.send(PayloadOf(request), offsetof(SetParameterReport, values) - 1 + count)) {
         done = false;
-        return false;
+        return sendFailed();
     }
-    done = poll(buffer, 1);
+    std::uint8_t status = kOpSetParameter;
+    done = poll(&status, 1);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "base/clock.h"
 #include "device/hid_channel.h"
@@ -43,7 +44,15 @@ public:
     bool setDpiLevels(std::uint8_t id, std::uint32_t l1, std::uint32_t l2, std::uint32_t l3,
                       std::uint32_t l4, bool* confirmed = nullptr);
 
+    // Why the last command that failed or went unconfirmed did so, such as "send: WriteFile:
+    // (0x0000001F) ..." or "no confirmation after 5 polls (status 0)".
+    const std::string& lastFailure() const { return lastFailure_; }
+
 private:
+    // Records why a command failed; false, for returning.
+    bool fail(std::string why);
+    // The same for a send the channel refused or could not make.
+    bool sendFailed();
     // Polls for status 1 with receives of n bytes; buffer starts with what was sent.
     bool poll(std::uint8_t* buffer, std::size_t n);
     bool sendChunk(std::uint32_t address, const std::uint8_t* data, std::size_t n,
@@ -55,6 +64,7 @@ private:
     HidChannel& channel_;
     Clock& clock_;
     std::function<int()> currentMode_;
+    std::string lastFailure_;
 };
 
 }  // namespace q350

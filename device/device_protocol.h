@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 namespace q350 {
 
@@ -36,13 +38,6 @@ enum Opcode : std::uint8_t {
 inline constexpr std::uint8_t kStatusBusy = 0;
 inline constexpr std::uint8_t kStatusDone = 1;
 inline constexpr std::uint8_t kStatusRejected = 2;
-
-// A5 header: opcode, four address bytes, count.
-inline constexpr std::size_t kWriteHeaderSize = 6;
-inline constexpr std::size_t kMaxWriteChunk = 24;
-// A full chunk goes out as a whole report's payload: header, 24 data bytes and one zero byte.
-inline constexpr std::size_t kFullChunkPayload = kMaxPayload;
-static_assert(kWriteHeaderSize + kMaxWriteChunk < kFullChunkPayload);
 
 // Parameter ids of A6.
 enum ParameterId : std::uint8_t {
@@ -81,6 +76,88 @@ inline constexpr bool IsKnownParameter(std::uint8_t id) {
 // Bytes of values an A6 command carries for a parameter: one per mode, or one per DPI level.
 inline constexpr std::size_t ParameterValueCount(std::uint8_t id) {
     return IsDpiParameter(id) ? kDpiLevelCount : 3;
+}
+
+// The reports as they travel, byte 0 being the report id. The host hands the channel what follows
+// the id (the payload): a field at report byte k is payload byte k - 1.
+
+// 0xA2, 0xA3, 0xA9.
+struct QueryReport {
+    std::uint8_t reportId;    // kReportId
+    std::uint8_t opcode;      // kOpQueryMode, kOpQueryFirmware or kOpQueryResolution
+    std::uint8_t unused[30];  // 0
+};
+static_assert(sizeof(QueryReport) == kReportSize);
+static_assert(offsetof(QueryReport, opcode) == 1);
+
+inline constexpr std::size_t kMaxWriteChunk = 24;
+
+// 0xA5: up to 24 bytes into the mouse's memory.
+struct WriteMemoryReport {
+    std::uint8_t reportId;              // kReportId
+    std::uint8_t opcode;                // kOpWriteMemory
+    std::uint8_t address[4];            // big-endian
+    std::uint8_t count;                 // 1...24 bytes of data
+    std::uint8_t data[kMaxWriteChunk];  // little-endian words below kWordAlignedLimit
+    std::uint8_t unused;                // 0; a full chunk still sends it
+};
+static_assert(sizeof(WriteMemoryReport) == kReportSize);
+static_assert(offsetof(WriteMemoryReport, opcode) == 1);
+static_assert(offsetof(WriteMemoryReport, address) == 2);
+static_assert(offsetof(WriteMemoryReport, count) == 6);
+static_assert(offsetof(WriteMemoryReport, data) == 7);
+static_assert(offsetof(WriteMemoryReport, unused) == 31);
+
+// 0xA6: one parameter for all three modes at once (a DPI parameter: the four levels of one mode).
+struct SetParameterReport {
+    std::uint8_t reportId;    // kReportId
+    std::uint8_t opcode;      // kOpSetParameter
+    std::uint8_t id;          // ParameterId
+    std::uint8_t values[kDpiLevelCount];  // one per mode (three used), or one per DPI level
+    std::uint8_t unused[25];  // 0
+};
+static_assert(sizeof(SetParameterReport) == kReportSize);
+static_assert(offsetof(SetParameterReport, opcode) == 1);
+static_assert(offsetof(SetParameterReport, id) == 2);
+static_assert(offsetof(SetParameterReport, values) == 3);
+static_assert(offsetof(SetParameterReport, unused) == 7);
+
+// The input report that answers every command; the request bytes it is fetched with are replaced.
+struct ReplyReport {
+    std::uint8_t status;      // kStatusDone once carried out, kStatusBusy before, kStatusRejected
+    std::uint8_t value;       // what a query asked for; 0 otherwise
+    std::uint8_t unused[30];  // 0
+};
+static_assert(sizeof(ReplyReport) == kReportSize);
+static_assert(offsetof(ReplyReport, status) == 0);
+static_assert(offsetof(ReplyReport, value) == 1);
+
+// A5's payload before its data: opcode, four address bytes, count.
+inline constexpr std::size_t kWriteHeaderSize = offsetof(WriteMemoryReport, data) - 1;
+// A full chunk goes out as a whole report's payload: header, 24 data bytes and the unused byte.
+inline constexpr std::size_t kFullChunkPayload = kMaxPayload;
+
+// The payload of a report: everything after its id.
+template <typename R>
+const std::uint8_t* PayloadOf(const R& report) {
+    return &report.opcode;
+}
+// A report read from the wire.
+template <typename R>
+R ReportAs(std::span<const std::uint8_t, kReportSize> frame) {
+    R report;
+    std::memcpy(&report, frame.data(), sizeof report);
+    return report;
+}
+
+inline void PutWriteAddress(WriteMemoryReport& r, std::uint32_t address) {
+    for (int i = 0; i < 4; ++i) {
+        r.address[i] = static_cast<std::uint8_t>(address >> (24 - 8 * i));
+    }
+}
+inline std::uint32_t WriteAddress(const WriteMemoryReport& r) {
+    return (std::uint32_t{r.address[0]} << 24) | (std::uint32_t{r.address[1]} << 16) |
+           (std::uint32_t{r.address[2]} << 8) | r.address[3];
 }
 
 inline constexpr int kModeCount = 3;

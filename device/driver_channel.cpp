@@ -28,14 +28,14 @@ DriverCommandBlock MakeUnregisterBlock() {
 
 DriverCommandBlock MakeSetting4Block() {
     DriverCommandBlock block = Block(kDriverSetting4);
-    block.param1 = kSetting4First;
-    block.param2 = kSetting4Second;
+    block.param1 = kSetting4UnknownParam1;
+    block.param2 = kSetting4UnknownParam2;
     return block;
 }
 
 DriverCommandBlock MakeSetting32Block() {
     DriverCommandBlock block = Block(kDriverSetting32);
-    block.param3 = kSetting32Third;
+    block.param3 = kSetting32UnknownParam3;
     return block;
 }
 

@@ -30,9 +30,11 @@ enum DriverCommand : std::uint32_t {
     kDriverSetting4 = 4,    // start-up setting, sent after command 32
     kDriverSetting32 = 32,  // start-up setting, sent right after registering
 };
-inline constexpr std::uint32_t kSetting4First = 0x200;
-inline constexpr std::uint32_t kSetting4Second = 0x70601;
-inline constexpr std::uint32_t kSetting32Third = 0x00010003;
+// What the two start-up settings set is not known: their values are the ones the driver has always
+// been sent, kept as they are.
+inline constexpr std::uint32_t kSetting4UnknownParam1 = 0x200;
+inline constexpr std::uint32_t kSetting4UnknownParam2 = 0x70601;
+inline constexpr std::uint32_t kSetting32UnknownParam3 = 0x00010003;
 
 // Semaphore the driver releases once per queued event.
 inline constexpr std::int32_t kEventSemaphoreInitial = 0;
@@ -42,9 +44,9 @@ inline constexpr std::size_t kEventWorkerStackBytes = 4096;
 
 struct DriverCommandBlock {
     std::uint32_t command;  // DriverCommand
-    std::uint32_t param1;   // command 4: kSetting4First
-    std::uint32_t param2;   // command 4: kSetting4Second
-    std::uint32_t param3;   // command 32: kSetting32Third
+    std::uint32_t param1;   // command 4: kSetting4UnknownParam1
+    std::uint32_t param2;   // command 4: kSetting4UnknownParam2
+    std::uint32_t param3;   // command 32: kSetting32UnknownParam3
     std::uint32_t param4;   // command 32: 0
     std::uint8_t reserved1[88];
     std::uint32_t tag;  // kDriverTag

@@ -30,10 +30,19 @@ bool HidChannel::open() {
     return open_;
 }
 
-void HidChannel::noteFailure() {
+bool HidChannel::noteFailure() {
     if (transport_.timedOut()) {
         stalled_ = true;
     }
+    lastFailure_ = transport_.lastError();
+    return false;
+}
+
+bool HidChannel::refuse() {
+    lastFailure_ = !open_     ? "the mouse is not open"
+                   : stalled_ ? "the mouse stopped taking reports earlier"
+                              : "the request does not fit into a report";
+    return false;
 }
 
 void HidChannel::close() {
@@ -45,14 +54,13 @@ void HidChannel::close() {
 
 bool HidChannel::send(const std::uint8_t* payload, std::size_t n) {
     if (!open_ || stalled_ || payload == nullptr || n > kMaxPayload) {
-        return false;
+        return refuse();
     }
     Report frame{};
     frame[0] = kReportId;
     std::memcpy(frame.data() + 1, payload, n);
     if (!transport_.writeReport(frame)) {
-        noteFailure();
-        return false;
+        return noteFailure();
     }
     if (g_trace) {
         trace(u"Send:", frame.data(), n + 1);
@@ -63,14 +71,13 @@ bool HidChannel::send(const std::uint8_t* payload, std::size_t n) {
 bool HidChannel::receive(std::uint8_t* buffer, std::size_t n) {
     // A request longer than the report cannot be framed.
     if (!open_ || stalled_ || buffer == nullptr || n > kMaxPayload) {
-        return false;
+        return refuse();
     }
     Report frame{};
     frame[0] = kReportId;
     std::memcpy(frame.data() + 1, buffer, n);
     if (!transport_.getInputReport(frame)) {
-        noteFailure();
-        return false;
+        return noteFailure();
     }
     if (g_trace) {
         trace(u"Receive:", frame.data(), n);
@@ -81,11 +88,10 @@ bool HidChannel::receive(std::uint8_t* buffer, std::size_t n) {
 
 bool HidChannel::sendFrame(const Report& frame) {
     if (!open_ || stalled_) {
-        return false;
+        return refuse();
     }
     if (!transport_.writeReport(frame)) {
-        noteFailure();
-        return false;
+        return noteFailure();
     }
     if (g_trace) {
         trace(u"Send:", frame.data(), frame.size());

@@ -4,6 +4,7 @@
 // report id 0xBA and fetches the mouse's replies as input reports.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "device/device_protocol.h"
 #include "device/hid_transport.h"
@@ -27,6 +28,9 @@ public:
     // receive fails at once, until the channel is opened again. A stalled mouse would otherwise
     // cost a whole limit per report of a download.
     bool stalled() const { return stalled_; }
+    // Why the last send or receive that failed did so: the transport's operation and reason, or
+    // why the channel refused it.
+    const std::string& lastFailure() const { return lastFailure_; }
 
     // Sends one report whose bytes 1...n are the payload (n <= 31).
     bool send(const std::uint8_t* payload, std::size_t n);
@@ -42,12 +46,16 @@ public:
 
 private:
     void trace(const char16_t* prefix, const std::uint8_t* bytes, std::size_t count);
-    // Notes a stall when the transport's last transfer failed by its limit.
-    void noteFailure();
+    // Notes why the transport's last transfer failed, and a stall when it ran past its limit;
+    // false, for returning.
+    bool noteFailure();
+    // Refuses a transfer before it reaches the transport; false, for returning.
+    bool refuse();
 
     HidTransport& transport_;
     bool open_ = false;
     bool stalled_ = false;
+    std::string lastFailure_;
 };
 
 }  // namespace q350

@@ -4,6 +4,7 @@
 // Linux, or the simulated mouse.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "device/device_protocol.h"
@@ -29,6 +30,19 @@ public:
     virtual void traceLine(std::u16string_view line) { (void)line; }
     // True when the last write or read failed because it ran past kTransferLimitMs.
     virtual bool timedOut() const { return false; }
+    // Why the last open, write or read that failed did so: the operation and the system's reason,
+    // such as "WriteFile: (0x0000001F) A device attached to the system is not functioning.".
+    const std::string& lastError() const { return lastError_; }
+
+protected:
+    // Records why an operation failed; false, for returning.
+    bool fail(std::string why) {
+        lastError_ = std::move(why);
+        return false;
+    }
+
+private:
+    std::string lastError_;
 };
 
 }  // namespace q350

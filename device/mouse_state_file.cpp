@@ -274,17 +274,18 @@ void WallClock::sleepMs(std::uint32_t ms) {
 bool VirtualMouseFileTransport::open() {
     VirtualMouseState state;
     open_ = false;
-    if (!ReadMouseState(path_, state, &lastError_)) {
-        return false;
+    if (!ReadMouseState(path_, state, &stateError_)) {
+        return fail("open: " + StateFileErrorText(stateError_));
     }
     open_ = state.plugged;
-    return open_;
+    return open_ || fail("open: the simulated mouse is unplugged");
 }
 
 bool VirtualMouseFileTransport::stall() {
     clock_.sleepMs(kTransferLimitMs);
     timedOut_ = true;
-    return false;
+    return fail("write: the simulated mouse took no report within " +
+                std::to_string(kTransferLimitMs) + " ms");
 }
 
 bool VirtualMouseFileTransport::takesReports() {
@@ -298,7 +299,7 @@ bool VirtualMouseFileTransport::takesReports() {
 bool VirtualMouseFileTransport::writeReport(std::span<const std::uint8_t, kReportSize> frame) {
     timedOut_ = false;
     if (!open_) {
-        return false;
+        return fail("write: the simulated mouse is not open");
     }
     // A refused report can still change the mouse (it may have just gone away): always save,
     // except for a stalled mouse, which does not change at all.
@@ -312,17 +313,24 @@ bool VirtualMouseFileTransport::writeReport(std::span<const std::uint8_t, kRepor
     if (stalled) {
         return stall();
     }
-    return saved && accepted;
+    if (!saved) {
+        return fail("write: the simulated mouse's state file could not be updated");
+    }
+    return accepted || fail("write: the simulated mouse is unplugged");
 }
 
 bool VirtualMouseFileTransport::getInputReport(std::span<std::uint8_t, kReportSize> frame) {
     timedOut_ = false;
     VirtualMouseState state;
-    if (!open_ || !ReadMouseState(path_, state)) {
-        return false;
+    if (!open_) {
+        return fail("read: the simulated mouse is not open");
+    }
+    StateFileError error = StateFileError::None;
+    if (!ReadMouseState(path_, state, &error)) {
+        return fail("read: " + StateFileErrorText(error));
     }
     const VirtualMouse mouse(clock_, std::move(state));
-    return mouse.inputReport(frame);
+    return mouse.inputReport(frame) || fail("read: the simulated mouse gave no reply");
 }
 
 }  // namespace q350

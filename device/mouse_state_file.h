@@ -141,8 +141,8 @@ public:
     // False while the mouse is stalled: a report written now would never be taken. For a
     // transport that queues reports of its own before they reach the mouse.
     bool takesReports();
-    // Why the last open failed.
-    StateFileError lastError() const { return lastError_; }
+    // Why the last open failed to read the state file (lastError() words every failure).
+    StateFileError stateError() const { return stateError_; }
 
 private:
     // Waits out the transfer limit of a report the stalled mouse does not take.
@@ -152,7 +152,7 @@ private:
     Clock& clock_;
     bool open_ = false;
     bool timedOut_ = false;
-    StateFileError lastError_ = StateFileError::None;
+    StateFileError stateError_ = StateFileError::None;
 };
 
 }  // namespace q350

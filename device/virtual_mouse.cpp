@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "device/firmware_image.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 // Replies of a mouse with the corrupt-reply fault carry every byte flipped by this pattern.
 constexpr std::uint8_t kCorruptionMask = 0x5A;
-
-std::uint32_t ReadAddress(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           p[3];
-}
 
 }  // namespace
 
@@ -90,7 +86,7 @@ bool VirtualMouse::handleOutputReport(std::span<const std::uint8_t, kReportSize>
     }
     ++state_.commandCount;
     state_.lastValue = 0;
-    if (frame[0] != kReportId) {
+    if (ReportAs<QueryReport>(frame).reportId != kReportId) {
         state_.lastStatus = kStatusRejected;
     } else if (faulty() && state_.fault == MouseFault::NeverDone) {
         state_.lastStatus = kStatusBusy;
@@ -103,7 +99,7 @@ bool VirtualMouse::handleOutputReport(std::span<const std::uint8_t, kReportSize>
 
 void VirtualMouse::execute(std::span<const std::uint8_t, kReportSize> frame) {
     state_.lastStatus = kStatusDone;
-    switch (frame[1]) {
+    switch (ReportAs<QueryReport>(frame).opcode) {
         case kOpQueryMode:
             state_.lastValue = state_.mode;
             break;
@@ -126,8 +122,9 @@ void VirtualMouse::execute(std::span<const std::uint8_t, kReportSize> frame) {
 }
 
 void VirtualMouse::writeMemory(std::span<const std::uint8_t, kReportSize> frame) {
-    const std::uint32_t address = ReadAddress(&frame[2]);
-    const std::uint32_t n = frame[6];
+    const auto request = ReportAs<WriteMemoryReport>(frame);
+    const std::uint32_t address = WriteAddress(request);
+    const std::uint32_t n = request.count;
     const bool badSize = n == 0 || n > kMaxWriteChunk;
     const bool beyondEnd = address >= kMemorySize || n > kMemorySize - address;
     // The button blocks and everything else below 0x1000 take whole, aligned words only.
@@ -136,17 +133,18 @@ void VirtualMouse::writeMemory(std::span<const std::uint8_t, kReportSize> frame)
         state_.lastStatus = kStatusRejected;
         return;
     }
-    std::memcpy(state_.memory.data() + address, &frame[1 + kWriteHeaderSize], n);
+    std::memcpy(state_.memory.data() + address, request.data, n);
 }
 
 void VirtualMouse::setParameter(std::span<const std::uint8_t, kReportSize> frame) {
-    const std::uint8_t id = frame[2];
+    const auto request = ReportAs<SetParameterReport>(frame);
+    const std::uint8_t id = request.id;
     if (!IsKnownParameter(id)) {
         state_.lastStatus = kStatusRejected;
         return;
     }
     const std::size_t count = ParameterValueCount(id);
-    const std::uint8_t* values = &frame[3];
+    const std::uint8_t* values = request.values;
     if (id == kParamLiftOff &&
         std::any_of(values, values + count, [](std::uint8_t v) { return v < kMinLiftOff; })) {
         state_.lastStatus = kStatusRejected;
@@ -160,8 +158,9 @@ std::uint32_t VirtualMouse::processingTimeMs(
     if (!state_.modelTiming) {
         return 0;
     }
-    if (frame[1] == kOpWriteMemory) {
-        const std::size_t n = frame[6];
+    const auto request = ReportAs<WriteMemoryReport>(frame);
+    if (request.opcode == kOpWriteMemory) {
+        const std::size_t n = request.count;
         return n == kMaxWriteChunk ? kFullChunkWaitMs : ShortChunkWaitMs(n);
     }
     return kPollIntervalMs;
@@ -175,15 +174,12 @@ bool VirtualMouse::inputReport(std::span<std::uint8_t, kReportSize> frame) const
     if (fault && state_.fault == MouseFault::NoReply) {
         return false;
     }
-    std::fill(frame.begin(), frame.end(), 0);
     // Signed difference: the tick count wraps.
     const bool ready = static_cast<std::int32_t>(clock_.tickMs() - state_.readyAtMs) >= 0;
-    if (ready) {
-        frame[0] = state_.lastStatus;
-        frame[1] = state_.lastValue;
-    } else {
-        frame[0] = kStatusBusy;
-    }
+    ReplyReport reply{};
+    reply.status = ready ? state_.lastStatus : kStatusBusy;
+    reply.value = ready ? state_.lastValue : 0;
+    std::memcpy(frame.data(), &reply, sizeof reply);
     if (fault && state_.fault == MouseFault::CorruptReply) {
         for (std::uint8_t& b : frame) {
             b ^= kCorruptionMask;
@@ -211,23 +207,30 @@ std::optional<std::uint32_t> VirtualMouse::popEvent() {
 
 bool VirtualMouseTransport::open() {
     open_ = mouse_.state().plugged;
-    return open_;
+    return open_ || fail("open: the simulated mouse is unplugged");
 }
 
 bool VirtualMouseTransport::writeReport(std::span<const std::uint8_t, kReportSize> frame) {
     timedOut_ = false;
-    if (open_ && mouse_.stalled()) {
+    if (!open_) {
+        return fail("write: the simulated mouse is not open");
+    }
+    if (mouse_.stalled()) {
         // The report is never taken: the write waits out its limit.
         mouse_.clock().sleepMs(kTransferLimitMs);
         timedOut_ = true;
-        return false;
+        return fail("write: the simulated mouse took no report within " +
+                    std::to_string(kTransferLimitMs) + " ms");
     }
-    return open_ && mouse_.handleOutputReport(frame);
+    return mouse_.handleOutputReport(frame) || fail("write: the simulated mouse is unplugged");
 }
 
 bool VirtualMouseTransport::getInputReport(std::span<std::uint8_t, kReportSize> frame) {
     timedOut_ = false;
-    return open_ && mouse_.inputReport(frame);
+    if (!open_) {
+        return fail("read: the simulated mouse is not open");
+    }
+    return mouse_.inputReport(frame) || fail("read: the simulated mouse gave no reply");
 }
 
 }  // namespace q350

@@ -41,12 +41,10 @@ bool HidrawTransport::isMouse(int fd) const {
 
 bool HidrawTransport::open() {
     close();
-    lastError_.clear();
     if (!devicePath_.empty()) {
         fd_ = ::open(devicePath_.c_str(), O_RDWR | O_CLOEXEC);
         if (fd_ < 0) {
-            lastError_ = devicePath_ + ": " + std::strerror(errno);
-            return false;
+            return fail("open " + devicePath_ + ": " + std::strerror(errno));
         }
         openedPath_ = devicePath_;
         return true;
@@ -74,10 +72,9 @@ bool HidrawTransport::open() {
         }
         ::close(fd);
     }
-    lastError_ = denied ? "no Q350 mouse found (some /dev/hidraw nodes could not be opened: "
-                          "permission denied)"
-                        : "no Q350 mouse found";
-    return false;
+    return fail(denied ? "no Q350 mouse found (some /dev/hidraw nodes could not be opened: "
+                         "permission denied)"
+                       : "no Q350 mouse found");
 }
 
 void HidrawTransport::close() {
@@ -89,12 +86,23 @@ void HidrawTransport::close() {
 }
 
 bool HidrawTransport::writeReport(std::span<const std::uint8_t, kReportSize> frame) {
-    return fd_ >= 0 && ::write(fd_, frame.data(), frame.size()) >= 0;
+    timedOut_ = false;
+    if (fd_ < 0) {
+        return fail("write: the mouse is not open");
+    }
+    // The kernel's USB HID driver bounds the transfer itself and reports running out as
+    // ETIMEDOUT.
+    if (::write(fd_, frame.data(), frame.size()) < 0) {
+        timedOut_ = errno == ETIMEDOUT;
+        return fail(std::string("write: ") + std::strerror(errno));
+    }
+    return true;
 }
 
 bool HidrawTransport::getInputReport(std::span<std::uint8_t, kReportSize> frame) {
+    timedOut_ = false;
     if (fd_ < 0) {
-        return false;
+        return fail("read: the mouse is not open");
     }
     // The mouse answers with an input report; some firmware serves the same bytes as a feature
     // report. The request bytes stay in the buffer for either.
@@ -104,12 +112,15 @@ bool HidrawTransport::getInputReport(std::span<std::uint8_t, kReportSize> frame)
         std::memcpy(frame.data(), buffer, sizeof buffer);
         return true;
     }
+    const int inputError = errno;
     std::memcpy(buffer, frame.data(), sizeof buffer);
     if (ioctl(fd_, HIDIOCGFEATURE(kReportSize), buffer) >= 0) {
         std::memcpy(frame.data(), buffer, sizeof buffer);
         return true;
     }
-    return false;
+    timedOut_ = inputError == ETIMEDOUT || errno == ETIMEDOUT;
+    return fail(std::string("HIDIOCGINPUT: ") + std::strerror(inputError) +
+                "; HIDIOCGFEATURE: " + std::strerror(errno));
 }
 
 void HidrawTransport::traceLine(std::u16string_view line) {

@@ -19,18 +19,18 @@ public:
     bool writeReport(std::span<const std::uint8_t, kReportSize> frame) override;
     bool getInputReport(std::span<std::uint8_t, kReportSize> frame) override;
     void traceLine(std::u16string_view line) override;
+    bool timedOut() const override { return timedOut_; }
 
-    // The node in use after a successful open; why the last open failed otherwise.
+    // The node in use after a successful open (lastError() tells why an open failed).
     const std::string& openedPath() const { return openedPath_; }
-    const std::string& lastError() const { return lastError_; }
 
 private:
     bool isMouse(int fd) const;
 
     std::string devicePath_;
     std::string openedPath_;
-    std::string lastError_;
     int fd_ = -1;
+    bool timedOut_ = false;
 };
 
 }  // namespace q350

@@ -2,28 +2,31 @@
 
 #include <string>
 
+#include "base/win/system_error.h"
+
 namespace q350 {
 
 bool HidBridgeTransport::open() {
     close();
     module_ = win::LoadedModule(library_.c_str());
     if (!module_) {
-        return false;
+        return fail(win::LastErrorText("LoadLibraryW"));
     }
     openHidDevice_ = module_.proc<OpenHidDeviceFn>(kOpenHidDeviceName);
     getInputReport_ = module_.proc<GetInputReportFn>(kGetInputReportName);
     findHidDevice_ = module_.proc<FindHidDeviceFn>(kFindHidDeviceName);
     if (openHidDevice_ == nullptr || getInputReport_ == nullptr) {
         close();
-        return false;
+        return fail("GetProcAddress: the HID library lacks OpenHidDevice or GetInputReport");
     }
     // Some libraries report "not found" as an invalid handle instead of null; the owner takes
     // both for no device.
     device_.reset(openHidDevice_(kMouseUsagePage, kMouseUsage,
                                  reinterpret_cast<const wchar_t*>(kMouseHardwareId), 0, 0));
     if (!device_.valid()) {
+        const DWORD error = GetLastError();
         close();
-        return false;
+        return fail(win::SystemErrorText("OpenHidDevice", error));
     }
     return true;
 }
@@ -39,7 +42,7 @@ void HidBridgeTransport::close() {
 bool HidBridgeTransport::writeReport(std::span<const std::uint8_t, kReportSize> frame) {
     timedOut_ = false;
     if (!device_.valid()) {
-        return false;
+        return fail("WriteFile: the mouse is not open");
     }
     // The library opens the device for overlapped I/O, so that a mouse that stops taking
     // reports costs one limit instead of the thread.
@@ -50,13 +53,20 @@ bool HidBridgeTransport::writeReport(std::span<const std::uint8_t, kReportSize> 
                              &ov);
         });
     timedOut_ = outcome == win::TransferOutcome::TimedOut;
-    return outcome == win::TransferOutcome::Done;
+    if (timedOut_) {
+        return fail("WriteFile: the mouse took no report within " +
+                    std::to_string(kTransferLimitMs) + " ms");
+    }
+    if (outcome == win::TransferOutcome::Failed) {
+        return fail(win::LastErrorText("WriteFile"));
+    }
+    return true;
 }
 
 bool HidBridgeTransport::getInputReport(std::span<std::uint8_t, kReportSize> frame) {
     timedOut_ = false;
     if (!device_.valid() || getInputReport_ == nullptr) {
-        return false;
+        return fail("GetInputReport: the mouse is not open");
     }
     // The library bounds its read by the same limit and reports running past it as a timeout.
     SetLastError(ERROR_SUCCESS);
@@ -65,8 +75,9 @@ bool HidBridgeTransport::getInputReport(std::span<std::uint8_t, kReportSize> fra
     if (static_cast<std::uint8_t>(result) != 0) {
         return true;
     }
-    timedOut_ = GetLastError() == ERROR_TIMEOUT;
-    return false;
+    const DWORD error = GetLastError();
+    timedOut_ = error == ERROR_TIMEOUT;
+    return fail(win::SystemErrorText("GetInputReport", error));
 }
 
 void HidBridgeTransport::traceLine(std::u16string_view line) {

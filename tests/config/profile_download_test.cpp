@@ -306,6 +306,7 @@ TEST_F(Download, NineteenthMacroButtonFindsNoSlot) {
     EXPECT_EQ(mouse.state().buttonWord(1, 5), 0u);           // 19th: nothing written
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_NE(report.failures[0].find("slot 18"), std::string::npos);
+    EXPECT_NE(report.failures[0].find("only 18 macro slots"), std::string::npos);
     // The rest of the sequence still ran; only the end is withheld.
     EXPECT_EQ(Param(kParamReportRate, 0), profile->reportRate[0]);
     EXPECT_EQ(progress.back(), 95);
@@ -589,7 +590,7 @@ TEST_F(Download, FailedFinalColourCommandFailsTheDownload) {
     mouse.state().faultFromCommand = commands - 1;
     EXPECT_FALSE(Run());
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0], "zone 1 green");
+    EXPECT_EQ(report.failures[0], "zone 1 green: no confirmation after 5 polls (status 0)");
     EXPECT_EQ(progress.back(), 95);
     EXPECT_EQ(pointer.applied.size(), 2u);
 }
@@ -603,7 +604,19 @@ TEST_F(Download, FailureAlongTheWayIsNotSuccessAndTheSequenceGoesOn) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(mouse.state().commandCount, commands);
     EXPECT_FALSE(report.failures.empty());
-    EXPECT_EQ(report.failures[0], "mode office button 1: button word");
+    EXPECT_EQ(report.failures[0], "mode office button 1: button word: no confirmation after 5 polls (status 0)");
+}
+
+TEST_F(Download, StalledMouseReportsTheLimitOnceAndTheStallAfterwards) {
+    mouse.state().fault = MouseFault::Stall;
+    mouse.state().faultFromCommand = 0;
+    EXPECT_FALSE(Run());
+    ASSERT_GE(report.failures.size(), 2u);
+    EXPECT_EQ(report.failures[0],
+              "mode office button 1: button word: send: write: the simulated mouse took no report "
+              "within 1000 ms");
+    EXPECT_EQ(report.failures[1],
+              "mode office button 2: button word: send: the mouse stopped taking reports earlier");
 }
 
 TEST_F(Download, OutOfRangeValuesAreBroughtIntoRangeAndReported) {
@@ -809,7 +822,7 @@ TEST_F(HeldDownload, FailedCommandIsSentAgainAtTheNextApply) {
     EXPECT_FALSE(lastOk);
     // A parameter counts as done once sent, but the mouse never confirmed it.
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0], "mode office button 3: button word");
+    EXPECT_EQ(report.failures[0], "mode office button 3: button word: no confirmation after 5 polls (status 0)");
     mouse.state().fault = MouseFault::None;
     // Both are unknown now and go again; nothing else does.
     EXPECT_EQ(Apply(), 2u);
@@ -847,7 +860,7 @@ TEST_F(HeldDownload, MacroWhoseUploadFailedIsNotCreditedAndItsButtonWaits) {
     mouse.state().faultFromCommand = 0;
     Apply();
     EXPECT_FALSE(lastOk);
-    EXPECT_EQ(report.failures[0], "mode office button 1: upload of macro 44 into slot 0");
+    EXPECT_EQ(report.failures[0], "mode office button 1: upload of macro 44 into slot 0: no confirmation after 5 polls (status 0)");
     EXPECT_EQ(mouse.state().buttonWord(0, 1), 0x42u);  // no word for a macro that is not there
     EXPECT_TRUE(held.empty());
     mouse.state().fault = MouseFault::None;

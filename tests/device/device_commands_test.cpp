@@ -47,6 +47,7 @@ TEST(Query, FiveUnansweredPollsFailAndLeaveTheOutputAlone) {
     std::uint32_t value = 77;
     EXPECT_FALSE(r.commands.query(kOpQueryFirmware, value));
     EXPECT_EQ(value, 77u);
+    EXPECT_EQ(r.commands.lastFailure(), "no confirmation after 5 polls (status 0)");
     EXPECT_EQ(r.transport.requests.size(), 5u);
     EXPECT_EQ(r.clock.sleeps, (Sleeps{10, 10, 10, 10, 10}));
 }
@@ -58,6 +59,7 @@ TEST(Query, ReceiveFailuresCountAsPollsAndNeverHang) {
     EXPECT_FALSE(r.commands.query(kOpQueryResolution, value));
     EXPECT_EQ(value, 5u);
     EXPECT_EQ(r.clock.totalSleptMs(), 50u);
+    EXPECT_EQ(r.commands.lastFailure(), "reply: " + r.transport.readError);
 }
 
 TEST(Query, FailedSendFailsWithoutWaiting) {
@@ -67,6 +69,7 @@ TEST(Query, FailedSendFailsWithoutWaiting) {
     EXPECT_FALSE(r.commands.query(kOpQueryMode, value));
     EXPECT_TRUE(r.clock.sleeps.empty());
     EXPECT_TRUE(r.transport.requests.empty());
+    EXPECT_EQ(r.commands.lastFailure(), "send: " + r.transport.writeError);
 }
 
 TEST(WriteButtonWord, AddressesTheCurrentModesBlockWithALittleEndianWord) {

@@ -109,6 +109,34 @@ TEST(HidChannelLifecycle, AfterCloseSendAndReceiveFailUntilReopened) {
     EXPECT_TRUE(channel.send(&b, 1));
 }
 
+TEST(HidChannelFailure, SaysWhatFailedAndWhy) {
+    ScriptedTransport t;
+    HidChannel channel(t);
+    const std::uint8_t b = 0xA2;
+    std::uint8_t buffer[2] = {0xA2, 0};
+    EXPECT_FALSE(channel.send(&b, 1));
+    EXPECT_EQ(channel.lastFailure(), "the mouse is not open");
+    ASSERT_TRUE(channel.open());
+    std::uint8_t big[32] = {};
+    EXPECT_FALSE(channel.receive(big, 32));
+    EXPECT_EQ(channel.lastFailure(), "the request does not fit into a report");
+    t.readResult = false;
+    EXPECT_FALSE(channel.receive(buffer, 2));
+    EXPECT_EQ(channel.lastFailure(), t.readError);
+    // A write that ran past its limit: that one reports the transport's reason, every later
+    // transfer says the mouse stopped earlier, and nothing more reaches the transport.
+    t.writeResult = false;
+    t.writeTimesOut = true;
+    t.writeError = "WriteFile: the mouse took no report within 1000 ms";
+    EXPECT_FALSE(channel.send(&b, 1));
+    EXPECT_EQ(channel.lastFailure(), t.writeError);
+    EXPECT_TRUE(channel.stalled());
+    const std::size_t requests = t.requests.size();
+    EXPECT_FALSE(channel.receive(buffer, 2));
+    EXPECT_EQ(channel.lastFailure(), "the mouse stopped taking reports earlier");
+    EXPECT_EQ(t.requests.size(), requests);
+}
+
 TEST(HidChannelTrace, SilentUnlessSwitchedOnThenHexLines) {
     ScriptedTransport t;
     HidChannel channel(t);

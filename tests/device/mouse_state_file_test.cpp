@@ -225,15 +225,15 @@ TEST_F(StateFileTest, TransportRefusesMissingCorruptAndUnpluggedMice) {
     FakeClock clock;
     VirtualMouseFileTransport t(path_, clock);
     EXPECT_FALSE(t.open());
-    EXPECT_EQ(t.lastError(), StateFileError::NotFound);
+    EXPECT_EQ(t.stateError(), StateFileError::NotFound);
     WriteRaw({1, 2, 3});
     EXPECT_FALSE(t.open());
-    EXPECT_EQ(t.lastError(), StateFileError::TooShort);
+    EXPECT_EQ(t.stateError(), StateFileError::TooShort);
     VirtualMouseState s;
     s.plugged = false;
     ASSERT_TRUE(SaveMouseState(path_, s));
     EXPECT_FALSE(t.open());
-    EXPECT_EQ(t.lastError(), StateFileError::None);
+    EXPECT_EQ(t.stateError(), StateFileError::None);
 }
 
 TEST_F(StateFileTest, StalledMouseInTheFileTimesOutAndStaysAsItWas) {

@@ -2,6 +2,7 @@
 
 // A transport that records every frame and answers input reports from a script.
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "device/hid_transport.h"
@@ -13,7 +14,7 @@ struct ScriptedTransport final : HidTransport {
     void close() override { ++closes; }
     bool writeReport(std::span<const std::uint8_t, kReportSize> frame) override {
         if (!writeResult) {
-            return false;
+            return fail(writeError);
         }
         written.emplace_back();
         std::copy(frame.begin(), frame.end(), written.back().begin());
@@ -23,7 +24,7 @@ struct ScriptedTransport final : HidTransport {
         requests.emplace_back();
         std::copy(frame.begin(), frame.end(), requests.back().begin());
         if (!readResult) {
-            return false;
+            return fail(readError);
         }
         Report reply{};
         if (!replies.empty()) {
@@ -36,6 +37,7 @@ struct ScriptedTransport final : HidTransport {
         return true;
     }
     void traceLine(std::u16string_view line) override { trace.emplace_back(line); }
+    bool timedOut() const override { return !writeResult && writeTimesOut; }
 
     void reply(std::uint8_t status, std::uint8_t value = 0) {
         Report r{};
@@ -47,6 +49,9 @@ struct ScriptedTransport final : HidTransport {
     bool openResult = true;
     bool writeResult = true;
     bool readResult = true;
+    bool writeTimesOut = false;  // a failed write ran past its limit
+    std::string writeError = "WriteFile: (0x0000001F) scripted write failure";
+    std::string readError = "GetInputReport: (0x0000001F) scripted read failure";
     std::uint8_t defaultStatus = 1;
     int closes = 0;
     std::deque<Report> replies;
