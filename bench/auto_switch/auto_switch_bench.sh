@@ -124,31 +124,39 @@ apply  # the program then knows what the mouse holds: a switch sends only the di
 input click "$TITLE" 925 15  # to the tray
 sleep 1
 
-# wait_for EXPECTED LIMIT_MS: milliseconds until the mouse holds EXPECTED, or -1.
+# wait_for START EXPECTED LIMIT_MS: "FIRST DONE": milliseconds from START until the mouse's state
+# file first changed (the first command of the switch arrived) and until the mouse holds
+# EXPECTED; -1 for what did not happen in time.
 wait_for() {
-  local start=$1 expected=$2 limit=$3
+  local start=$1 expected=$2 limit=$3 before first=-1
+  before=$(stat -c %y "$state")
   while [ $(( $(now_ms) - start )) -lt "$limit" ]; do
-    [ "$(dump "$state")" = "$expected" ] && { echo $(( $(now_ms) - start )); return; }
+    if [ "$first" = -1 ] && [ "$(stat -c %y "$state")" != "$before" ]; then
+      first=$(( $(now_ms) - start ))
+    fi
+    [ "$(dump "$state")" = "$expected" ] && { echo "$first $(( $(now_ms) - start ))"; return; }
   done
-  echo -1
+  echo "$first -1"
 }
-to=() back=()
+to=() back=() to_first=() back_first=()
 for run in $(seq "$runs"); do
   WINELOADER="$loader" "$loader" "$app/standin_game.exe" 60 >/dev/null 2>&1 &
   game=$!
   # The foreground change: the game's window shows (it takes the front as it is created).
   while ! xdotool search --onlyvisible --name "^$GAME\$" >/dev/null 2>&1; do sleep 0.005; done
   front=$(now_ms)
-  t=$(wait_for "$front" "$holds2" 10000)
+  read -r f t < <(wait_for "$front" "$holds2" 10000)
   to+=("$t")
+  to_first+=("$f")
   sleep 0.5
   input post "$GAME" 16 0 0
   while xdotool search --onlyvisible --name "^$GAME\$" >/dev/null 2>&1; do sleep 0.005; done
   gone=$(now_ms)
-  b=$(wait_for "$gone" "$holds1" 10000)
+  read -r g b < <(wait_for "$gone" "$holds1" 10000)
   back+=("$b")
+  back_first+=("$g")
   wait "$game" 2>/dev/null
-  echo "run $run: to profile 2 ${t} ms, back to profile 1 ${b} ms"
+  echo "run $run: to profile 2 ${t} ms (first command after ${f} ms), back to profile 1 ${b} ms (${g} ms)"
   sleep 1
 done
 stop_program
@@ -161,8 +169,10 @@ stats() {
 echo
 echo "foreground change to the mouse holding the bound profile (3 buttons, DPI, lighting):"
 echo "  $(stats "${to[@]}"); the settle time of 300 ms is part of it"
+echo "  of which until the first command reached the mouse: $(stats "${to_first[@]}")"
 echo "the bound program ended to the mouse back on profile 1:"
 echo "  $(stats "${back[@]}")"
+echo "  of which until the first command reached the mouse: $(stats "${back_first[@]}")"
 echo "(a run of -1 did not reach the profile within 10 s; the figures include polling the"
 echo " simulated mouse's state with q350ctl, some 10-30 ms a look)"
 echo
