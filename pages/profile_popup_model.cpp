@@ -48,11 +48,11 @@ std::u16string ProfilePopupModel::storedPath() const {
 ProfilePopupModel::Outcome ProfilePopupModel::ok(ConfigInfo& table,
                                                  const std::function<bool()>& storeTable) const {
     const std::u16string path = storedPath();
-    ProfileSlot chosen = table.slots[slot_];
-    if (path.size() > kMaxProgramPathChars || !SetAutoSwitch(chosen, path, on_ && !path.empty())) {
+    if (path.size() > kMaxProgramPathChars || path.find(u'\0') != std::u16string::npos) {
         return Outcome::TooLong;
     }
-    table.slots[slot_] = chosen;
+    // Only the two fields change: a download may be reading the slot's macro ids meanwhile.
+    SetAutoSwitch(table.slots[slot_], path, on_ && !path.empty());
     return storeTable && storeTable() ? Outcome::Saved : Outcome::NotSaved;
 }
 

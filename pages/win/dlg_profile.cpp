@@ -135,15 +135,15 @@ bool CDlgProfile::OnInitDialog() {
 std::u16string CDlgProfile::AskForProgram() {
     const std::u16string current = model_.storedPath();
     const std::size_t cut = current.find_last_of(u"\\/");
-    BrowseSpec spec = kProgramBrowse;
+    BrowseSpec browse = kProgramBrowse;
     std::u16string folder, file;
     if (cut != std::u16string::npos) {
         folder = current.substr(0, cut);
         file = current.substr(cut + 1);
-        spec.startFolder = folder;
-        spec.fileName = file;
+        browse.startFolder = folder;
+        browse.fileName = file;
     }
-    return AskForFile(spec, hwnd_);
+    return AskForFile(browse, hwnd_);
 }
 
 std::u16string CDlgProfile::PathBoxText() const {
