@@ -23,11 +23,6 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
 }
 
-std::u16string_view FileName(std::u16string_view path) {
-    const std::size_t at = path.find_last_of(u"\\/");
-    return at == std::u16string_view::npos ? path : path.substr(at + 1);
-}
-
 // Both separators count the same: "C:/Games/x.exe" names "C:\Games\x.exe".
 bool SamePath(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
@@ -39,6 +34,11 @@ bool SamePath(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+std::u16string_view ProgramFileName(std::u16string_view path) {
+    const std::size_t at = path.find_last_of(u"\\/");
+    return at == std::u16string_view::npos ? path : path.substr(at + 1);
+}
+
 std::u16string AutoSwitchedText(std::u16string_view profile, std::u16string_view program,
                                 bool chinese) {
     std::u16string text(profile);
@@ -46,7 +46,7 @@ std::u16string AutoSwitchedText(std::u16string_view profile, std::u16string_view
         return text + (chinese ? u" \u5df2\u542f\u7528" : u" in use");
     }
     text += chinese ? u" \u8ddf\u968f " : u" follows ";
-    return text + std::u16string(FileName(program));
+    return text + std::u16string(ProgramFileName(program));
 }
 
 std::u16string AutoSwitchWaitsText(bool chinese) {
@@ -60,6 +60,22 @@ std::u16string AutoSwitchFailedText(std::u16string_view profile, bool chinese) {
                     : u" could not be written into the mouse; the next Apply writes everything");
 }
 
+std::u16string ProfileTabHintText(std::u16string_view hint, const ProfileSlot& slot,
+                                  bool chinese) {
+    const std::u16string path = AutoPathOf(slot);
+    const std::u16string_view file = ProgramFileName(path);
+    if (file.empty()) {
+        return std::u16string(hint);
+    }
+    std::u16string text(hint);
+    text += hint.empty() ? u"" : u" - ";
+    text += file;
+    if (AutoSwitchProgram(slot).empty()) {
+        text += chinese ? u" (\u672a\u542f\u7528)" : u" (off)";
+    }
+    return text;
+}
+
 bool ProgramMatches(std::u16string_view bound, std::u16string_view image) {
     if (bound.empty() || image.empty()) {
         return false;
@@ -67,7 +83,7 @@ bool ProgramMatches(std::u16string_view bound, std::u16string_view image) {
     if (bound.find_first_of(u"\\/") != std::u16string_view::npos) {
         return SamePath(bound, image);
     }
-    return SameIgnoringCase(bound, FileName(image));
+    return SameIgnoringCase(bound, ProgramFileName(image));
 }
 
 void AutoSwitcher::setBindings(const std::array<std::u16string, kSlotCount>& programs) {

@@ -17,6 +17,8 @@ namespace q350::app {
 // whole path, one without matches the file name; both without regard to case (as the file system
 // compares names: ASCII and Latin-1 letters fold).
 bool ProgramMatches(std::u16string_view bound, std::u16string_view image);
+// The file name of a program path (after its last \\ or /).
+std::u16string_view ProgramFileName(std::u16string_view path);
 
 // How long a bound program must stay in front before its profile is switched to.
 inline constexpr std::uint64_t kAutoSwitchSettleMs = 300;
@@ -27,6 +29,10 @@ std::u16string AutoSwitchedText(std::u16string_view profile, std::u16string_view
                                 bool chinese);
 std::u16string AutoSwitchWaitsText(bool chinese);
 std::u16string AutoSwitchFailedText(std::u16string_view profile, bool chinese);
+// A profile tab's hint with the program the slot follows: "Profile 2 - game.exe", marked when
+// its switch is off; the hint alone when the slot has no program.
+std::u16string ProfileTabHintText(std::u16string_view hint, const ProfileSlot& slot,
+                                  bool chinese);
 
 class AutoSwitcher {
 public:

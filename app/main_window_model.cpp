@@ -1,5 +1,7 @@
 #include "app/main_window_model.h"
 
+#include "app/auto_switch.h"
+
 namespace q350::app {
 
 MainWindowModel::MainWindowModel(ProfileFiles& files) : files_(files) {}
@@ -43,6 +45,11 @@ void MainWindowModel::markActiveProfileTab() {
 bool MainWindowModel::setHint(int hint, bool chinese) {
     std::u16string text =
         HintText(hint, &files_.profile(), files_.currentMode, chinese);
+    // A profile tab names the program its profile follows.
+    const int tab = hint - kHintProfileTabFirst;
+    if (tab >= 0 && tab < kProfileTabCount) {
+        text = ProfileTabHintText(text, files_.configInfo().slots[tab], chinese);
+    }
     if (text == status_) {
         return false;
     }

@@ -38,7 +38,8 @@ public:
     bool windowHidden = false;
 
     // ---- status line ----
-    // Message 2053: the text of the hint; returns whether the text changed.
+    // Message 2053: the text of the hint (a profile tab's with the file name of the program its
+    // profile follows); returns whether the text changed.
     bool setHint(int hint, bool chinese);
     // A text of the program's own (automatic switching); true when the text changed.
     bool setStatus(std::u16string text);

@@ -62,6 +62,8 @@ void ForegroundWatcher::Stop() {
     }
     running_ = false;
     last_ = nullptr;
+    behind_ = nullptr;
+    ownInFront_ = false;
     seenAny_ = false;
 }
 
@@ -82,12 +84,31 @@ void ForegroundWatcher::Seen(HWND window) {
     // The program's own windows are skipped by the hook but not by the poll; the callback is
     // told they are its own either way. No window in front is no program in front.
     if (seenAny_ && window == last_) {
+        CheckBehind();
         return;
     }
     seenAny_ = true;
     last_ = window;
+    ForegroundProgram program = ProgramOfWindow(window);
+    ownInFront_ = program.own;
+    if (!program.own) {
+        behind_ = window;
+    }
     if (changed_) {
-        changed_(ProgramOfWindow(window));
+        changed_(program);
+    }
+    CheckBehind();
+}
+
+void ForegroundWatcher::CheckBehind() {
+    // A game that ends hands the front to whatever window is next, often one of ours: the game
+    // is then no longer in front, although our window "changes nothing".
+    if (!ownInFront_ || behind_ == nullptr || (IsWindow(behind_) && IsWindowVisible(behind_))) {
+        return;
+    }
+    behind_ = nullptr;
+    if (changed_) {
+        changed_(ForegroundProgram{});
     }
 }
 

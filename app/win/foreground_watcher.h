@@ -30,7 +30,10 @@ public:
     ForegroundWatcher(const ForegroundWatcher&) = delete;
     ForegroundWatcher& operator=(const ForegroundWatcher&) = delete;
 
-    // Starts watching; the callback hears of each window that comes to the front, once. One
+    // Starts watching; the callback hears of each window that comes to the front, once. When one
+    // of the program's own windows is in front and the window of the other program it came in
+    // front of goes away (that program ended or hid it), the callback hears "no program" once:
+    // nothing of that program is in front any more. One
     // watcher at a time per process (the system's callbacks carry no context). False when
     // another watcher runs or neither the hook nor the timer could be set.
     bool Start(Callback changed);
@@ -48,7 +51,12 @@ private:
     Callback changed_;
     HWINEVENTHOOK hook_ = nullptr;
     UINT_PTR timer_ = 0;
+    // Whether the other program's window behind one of ours has gone; reports it once.
+    void CheckBehind();
+
     HWND last_ = nullptr;
+    HWND behind_ = nullptr;  // the last other program's window, while one of ours is in front
+    bool ownInFront_ = false;
     bool seenAny_ = false;
     bool running_ = false;
 };

@@ -14,6 +14,7 @@
 #include "lang/language_switch.h"
 #include "lang/language_table.h"
 #include "lang/win/shared_xml_reader.h"
+#include "pages/win/dlg_profile.h"
 #include "pages/win/flasher_win.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
@@ -352,6 +353,8 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         case WM_MOUSEMOVE:
             OnMouseMove(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
             return false;
+        case WM_CONTEXTMENU:
+            return OpenProfilePopup(reinterpret_cast<HWND>(wp));
         case WM_MEASUREITEM: {
             auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
             if (mis->CtlType == ODT_MENU) {
@@ -554,6 +557,24 @@ void CQ350ConfigDlg::OnMouseMove(POINT p) {
 void CQ350ConfigDlg::OnHint(int hint) {
     model_.setHint(hint, lang::ChineseTexts());
     RepaintStatus();
+}
+
+bool CQ350ConfigDlg::OpenProfilePopup(HWND tab) {
+    for (int i = 0; i < kProfileTabCount; ++i) {
+        if (tab != profileTabs_[i].hwnd()) {
+            continue;
+        }
+        if (shutDown_) {
+            return true;
+        }
+        // OK stores the slot table at once; the switcher follows the new binding from now on.
+        pages::CDlgProfile popup(files_.configInfo(), i, [this] { return files_.writeConfigInfo(); });
+        if (popup.Run(hwnd_)) {
+            autoSwitcher_.setBindings(files_.configInfo().slots);
+        }
+        return true;
+    }
+    return false;
 }
 
 void CQ350ConfigDlg::OnTimer(UINT_PTR id) {

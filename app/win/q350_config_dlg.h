@@ -102,6 +102,8 @@ private:
     void OnCommand(HWND control);
     void OnMouseMove(POINT p);
     void OnHint(int hint);
+    // A right click on a profile tab opens its profile's popup; false for any other window.
+    bool OpenProfilePopup(HWND tab);
     void OnTimer(UINT_PTR id);
     void OnTray(LPARAM mouseMessage);
     void OnLanguageChoice(WPARAM wp, LPARAM lp);

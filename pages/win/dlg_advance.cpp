@@ -93,7 +93,7 @@ bool CDlgAdvance::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     return false;
 }
 
-std::u16string AskForFile(const BrowseSpec& browse) {
+std::u16string AskForFile(const BrowseSpec& browse, HWND owner) {
     // "(*.exe)|*.exe||" becomes the dialog's list of zero-terminated strings.
     std::wstring filter = Wide(browse.filter);
     for (wchar_t& c : filter) {
@@ -110,6 +110,7 @@ std::u16string AskForFile(const BrowseSpec& browse) {
     }
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = fileName.data();
     ofn.nMaxFile = MAX_PATH;

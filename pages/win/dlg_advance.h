@@ -29,8 +29,9 @@ private:
     ui::Font font_;
 };
 
-// Asks the user for a file of the row's kind (open dialog, no owner); empty when cancelled.
-std::u16string AskForFile(const BrowseSpec& browse);
+// Asks the user for a file of the row's kind (open dialog, over owner when one is given); empty
+// when cancelled.
+std::u16string AskForFile(const BrowseSpec& browse, HWND owner = nullptr);
 // Asks for a folder with the shell's folder browser; empty when cancelled or not a file-system
 // folder.
 std::u16string AskForFolder();

@@ -117,5 +117,29 @@ TEST_F(MainWindowModelTest, StatusLineTakesHintsAndMovesClearIt) {
     lang::TheLanguage().table = saved;
 }
 
+TEST_F(MainWindowModelTest, AProfileTabsHintNamesTheProgramItsProfileFollows) {
+    lang::LanguageTable saved = lang::TheLanguage().table;
+    lang::TheLanguage().table.set(lang::StringId::str_profile2, u"Second profile");
+    lang::TheLanguage().table.set(lang::StringId::str_profile3, u"Third profile");
+    lang::TheLanguage().table.set(lang::StringId::str_ok, u"Apply it");
+    ConfigInfo& table = files->configInfo();
+    ASSERT_TRUE(SetAutoSwitch(table.slots[1], u"C:\\Games\\Arena\\Arena.exe", true));
+    ASSERT_TRUE(SetAutoSwitch(table.slots[2], u"C:/Tools/paused.exe", false));
+
+    model->setHint(kHintProfileTabFirst + 1, false);
+    EXPECT_EQ(model->statusText(), u"Second profile - Arena.exe");
+    model->setHint(kHintProfileTabFirst + 2, false);
+    EXPECT_EQ(model->statusText(), u"Third profile - paused.exe (off)");
+    model->setHint(kHintProfileTabFirst + 0, false);  // no program: the hint as before
+    EXPECT_EQ(model->statusText(), lang::Str(lang::StringId::str_profile1));
+    model->setHint(kHintApply, false);  // other hints never carry a program
+    EXPECT_EQ(model->statusText(), u"Apply it");
+    // A binding made while the window runs shows at the next hover.
+    ASSERT_TRUE(SetAutoSwitch(table.slots[0], u"first.exe", true));
+    model->setHint(kHintProfileTabFirst + 0, false);
+    EXPECT_NE(model->statusText().find(u"first.exe"), std::u16string::npos);
+    lang::TheLanguage().table = saved;
+}
+
 }  // namespace
 }  // namespace q350::app

@@ -19,6 +19,7 @@ PICTURES = {
     "setting-panel.png": "panel-combo-ctrl-c.png",
     "setting-panel-macro.png": "panel-macro-game.png",
     "setting-panel-advanced.png": "panel-advanced-program.png",
+    "profile-popup.png": "profile-popup-en.png",
     "led-page.png": "led-page.png",
     "macro-page.png": "macro-page-recorded.png",
     "statistics-page.png": "statistics-page-level12.png",

@@ -7,9 +7,9 @@ the program as resources. One design for every window: dark graphite surfaces, b
 BIN_DIR/skins/... receives the files the program loads at run time; GENERATED_DIR/skin/... the
 pictures that skin_resources.rc compiles in. Windows describe their sheets as element lists
 (`Element` and `draw_sheets` in skin_draw.py) and get the same look: the main window here, the
-pages and the setting panel in their own modules (mouse_page, led_page, macro_page, stats_page,
-support_page, setting_panel). windows.py lists every window's files and controls;
-preview_skin.py draws contact sheets of them for a person to look at.
+pages, the setting panel and the profile popup in their own modules (mouse_page, led_page,
+macro_page, stats_page, support_page, setting_panel, profile_popup). windows.py lists every
+window's files and controls; preview_skin.py draws contact sheets of them for a person to look at.
 """
 import math
 import os
@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import led_page  # noqa: E402
 import macro_page  # noqa: E402
 import mouse_page  # noqa: E402
+import profile_popup  # noqa: E402
 import setting_panel  # noqa: E402
 import stats_page  # noqa: E402
 import support_page  # noqa: E402
@@ -388,6 +389,7 @@ def build(bin_dir, gen_dir, lang):
 
     mouse_page.build(skins)
     setting_panel.build(skins)
+    profile_popup.build(skins)
     led_page.build(skins, res)
     macro_page.build(skins)
     stats_page.build(skins)

@@ -7,6 +7,7 @@ from typing import Callable
 import led_page
 import macro_page
 import mouse_page
+import profile_popup
 import setting_panel
 import stats_page
 import support_page
@@ -53,6 +54,9 @@ WINDOWS = [
            setting_panel.PANEL_FILES, setting_panel.panel_controls, shaped=True, columns=3,
            elements=lambda layout: setting_panel.panel_elements(),
            texts=lambda layout: setting_panel.PANEL_TEXTS),
+    Window("profile-popup", profile_popup.SIZE, profile_popup.LAYOUT_FOLDERS, profile_popup.FILES,
+           profile_popup.controls, shaped=True, columns=3, elements=profile_popup.elements,
+           texts=lambda layout: profile_popup.TEXTS),
 ] + [Window(f"{folder}-sub-panel", setting_panel.SUB_SIZE, {"en": folder}, setting_panel.sub_files(stem),
             controls, columns=3, elements=lambda layout, e=elements: e(),
             texts=lambda layout, f=folder: setting_panel.SUB_PANEL_TEXTS.get(f, []))
