@@ -3,10 +3,20 @@
 option(Q350_WERROR "Treat compiler warnings as errors" OFF)
 option(Q350_BUILD_TESTS "Build the tests" ON)
 # A build made for the tests trusts the test signing key (tests/keys) besides the release key and
-# honours the tests' ways in: plain http from the update server, Q350_UPDATE_SERVER. A build whose
-# installer is shipped has it off.
-option(Q350_TRUST_TEST_KEY "Trust the test signing key and the test-only update overrides"
+# honours the tests' ways in: plain http from the update server, Q350_UPDATE_SERVER, and the
+# simulated mouse that Q350_VIRTUAL_MOUSE names. A build whose installer is shipped has it off, and
+# then neither the code that reads these variables nor their names are in any of its files.
+option(Q350_TRUST_TEST_KEY "Trust the test signing key and the test-only overrides"
        ${Q350_BUILD_TESTS})
+
+# q350_simulated_mouse(TARGET): where the build is made for the tests, the target's own sources
+# reach the simulated mouse when Q350_VIRTUAL_MOUSE names its state file (Q350_SIMULATED_MOUSE is
+# defined for them); elsewhere they know only the real mouse.
+function(q350_simulated_mouse target)
+  if(Q350_TRUST_TEST_KEY)
+    target_compile_definitions(${target} PRIVATE Q350_SIMULATED_MOUSE)
+  endif()
+endfunction()
 
 set(Q350_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
     -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations)

@@ -9,7 +9,16 @@ FlasherStart FlasherOnce::start(const std::function<bool()>& launch) {
     // Tried once is enough: a flasher that failed now fails the same way again, and a mouse
     // handed over again and again would never be usable in between.
     tried_ = true;
+    handedOver_ = true;
     return launch() ? FlasherStart::Started : FlasherStart::Failed;
+}
+
+FlasherEnd FlasherOnce::ended(std::uint32_t exitCode) {
+    if (!handedOver_) {
+        return FlasherEnd::NotHandedOver;
+    }
+    handedOver_ = false;
+    return exitCode == kFlasherProgrammed ? FlasherEnd::Programmed : FlasherEnd::Refused;
 }
 
 FlasherOnce& ProcessFlasher() {

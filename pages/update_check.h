@@ -4,7 +4,8 @@
 // update.xml (group "current": the newest version numbers; group "newfile": the addresses of the
 // packages) from the server into update\new_version below the program folder. A newer software
 // package is handed to the shell; a newer firmware image is downloaded beside update.xml, checked
-// completely and only then handed to the flasher, after which the program closes. Every download
+// completely and only then handed to the flasher (the program closes once that has programmed
+// the mouse). Every download
 // goes to a temporary file first and replaces the stored file only once its content was checked,
 // so a broken transfer never leaves a truncated file behind.
 //
@@ -82,7 +83,7 @@ public:
     virtual bool ask(UpdateMessage message) = 0;
     // Lets the shell open a file (the downloaded and checked software package).
     virtual void openAddress(const std::u16string& address) = 0;
-    // Starts the flasher and closes the program.
+    // Hands the mouse to the flasher, at most once in a run.
     virtual void startFlasher() = 0;
     // Opens a second connection to the mouse, reads its firmware version and closes it again;
     // false when the mouse cannot be opened or does not answer.

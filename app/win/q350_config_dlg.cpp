@@ -163,10 +163,10 @@ bool CQ350ConfigDlg::OnInitDialog() {
     StartTimer(kTimerDriver, kTimerDriverMs);
     StartTimer(kTimerShowWindow, kTimerShowWindowMs);
 
-    // A mouse in its update mode goes to the flasher; when that cannot start, the window works
-    // on with the mouse as it is.
-    if (startPath_ == StartPath::HandToFlasher && StartFlasher()) {
-        return true;
+    // A mouse in its update mode goes to the flasher. The window goes on starting meanwhile: the
+    // flasher's end closes it when the mouse was programmed, and otherwise it works on.
+    if (startPath_ == StartPath::HandToFlasher) {
+        pages::HandMouseToFlasher(folder_, hwnd_);
     }
 
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
@@ -325,10 +325,27 @@ void CQ350ConfigDlg::OpenMouse() {
     }
 }
 
-bool CQ350ConfigDlg::StartFlasher() {
-    heldByMouse_.forgetAll();  // the flasher leaves the mouse as it likes
-    return pages::HandMouseToFlasher(folder_, hwnd_, hwnd_, lang::ChineseTexts()) ==
-           pages::FlasherStart::Started;
+void CQ350ConfigDlg::GiveMouseToFlasher() {
+    {
+        std::lock_guard<std::mutex> hold(deviceMutex_);
+        heldByMouse_.forgetAll();  // the flasher leaves the mouse as it likes
+        channel_.close();
+    }
+    // Nothing the window does reaches the mouse until the flasher has ended.
+    EnableWindow(hwnd_, FALSE);
+}
+
+void CQ350ConfigDlg::OnFlasherEnded(WPARAM exitCode) {
+    const pages::FlasherEnd end =
+        pages::ProcessFlasher().ended(static_cast<std::uint32_t>(exitCode));
+    if (end == pages::FlasherEnd::Programmed) {
+        // The next start finds the new firmware and writes the whole profile into the mouse.
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    } else if (end == pages::FlasherEnd::Refused) {
+        EnableWindow(hwnd_, TRUE);
+        OpenMouse();
+        pages::ShowFlasherFailed(hwnd_, lang::ChineseTexts());
+    }
 }
 
 // ---- messages -----------------------------------------------------------------------------------
@@ -414,6 +431,12 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             files_.restoreDefaults();
             RefreshSettingPages();
             OnApply();
+            return true;
+        case pages::kMsgFlasherStarting:
+            GiveMouseToFlasher();
+            return true;
+        case pages::kMsgFlasherEnded:
+            OnFlasherEnded(wp);
             return true;
         case WM_DEVICECHANGE:
             OnDeviceChange(wp, lp);
@@ -721,7 +744,8 @@ void CQ350ConfigDlg::OnDeviceChange(WPARAM event, LPARAM data) {
     }
     const auto* iface = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(data);
     const auto* name = reinterpret_cast<const char16_t*>(iface->dbcc_name);
-    if (!IsMouseRemoval(std::u16string_view(name))) {
+    // While the flasher has the mouse, its leaving and coming back are the flashing.
+    if (!IsMouseRemoval(std::u16string_view(name)) || pages::ProcessFlasher().handedOver()) {
         return;
     }
     // Whatever mouse is there now, nothing is known of what it holds.

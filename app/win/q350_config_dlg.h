@@ -95,7 +95,10 @@ private:
     bool CreateDpiIndicator();
     void ChooseStartLanguage();
     void OpenMouse();
-    bool StartFlasher();  // true when the flasher runs and the window closes
+    // The flasher takes the mouse (no input meanwhile); its end closes the program when the
+    // mouse was programmed, and otherwise gives the mouse back with the message.
+    void GiveMouseToFlasher();
+    void OnFlasherEnded(WPARAM exitCode);
 
     // Handlers.
     void Paint();

@@ -15,14 +15,20 @@
 
 namespace q350::app {
 
+#if defined(Q350_SIMULATED_MOUSE)
 std::wstring VirtualMouseStatePath() {
     wchar_t buffer[MAX_PATH] = {};
-    const DWORD n = GetEnvironmentVariableW(kVirtualMouseVariable, buffer, MAX_PATH);
+    const DWORD n = GetEnvironmentVariableW(L"Q350_VIRTUAL_MOUSE", buffer, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) {
         return {};
     }
     return std::wstring(buffer, n);
 }
+#else
+std::wstring VirtualMouseStatePath() {
+    return {};
+}
+#endif
 
 bool UsbDevicePresent(std::u16string_view fragment) {
     constexpr DWORD kHardwareIdBytes = 260;
@@ -49,6 +55,7 @@ bool UsbDevicePresent(std::u16string_view fragment) {
     return found;
 }
 
+#if defined(Q350_SIMULATED_MOUSE)
 bool SimulatedDevicePresent(const std::wstring& statePath, std::u16string_view fragment) {
     VirtualMouseState state;
     if (!ReadMouseState(std::filesystem::path(statePath), state) || !state.plugged) {
@@ -68,6 +75,16 @@ bool SimulatedMouseUnplugged(const std::wstring& statePath) {
     VirtualMouseState state;
     return ReadMouseState(std::filesystem::path(statePath), state) && !state.plugged;
 }
+
+#else
+bool SimulatedDevicePresent(const std::wstring&, std::u16string_view) {
+    return false;
+}
+
+bool SimulatedMouseUnplugged(const std::wstring&) {
+    return false;
+}
+#endif
 
 void SendSimulatedRemoval(HWND window) {
     // The notice carries the name inline: a header followed by as many characters as it needs.

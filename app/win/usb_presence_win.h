@@ -1,7 +1,9 @@
 #pragma once
 
-// Whether a USB device with a hardware-id fragment is present: through the setup API, or, when the
-// environment variable Q350_VIRTUAL_MOUSE names a simulated mouse's state file, from that file.
+// Whether a USB device with a hardware-id fragment is present: through the setup API, or, in
+// builds made for the tests, from a simulated mouse's state file when the environment names one.
+// The shipped program neither reads that variable nor holds its name; there the simulated mouse's
+// functions below find nothing.
 #include <windows.h>
 
 #include <functional>
@@ -9,8 +11,6 @@
 #include <string_view>
 
 namespace q350::app {
-
-inline constexpr wchar_t kVirtualMouseVariable[] = L"Q350_VIRTUAL_MOUSE";
 
 // The simulated mouse's state file, or empty when none is named.
 std::wstring VirtualMouseStatePath();

@@ -33,9 +33,6 @@ private:
 std::uint32_t HandleToField(HANDLE h) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(h));
 }
-HANDLE HandleFromField(std::uint32_t value) {
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(static_cast<std::int32_t>(value)));
-}
 
 // ---- the kernel driver
 // ---------------------------------------------------------------------------
@@ -54,6 +51,11 @@ public:
 private:
     win::KernelHandle device_;
 };
+
+#if defined(Q350_SIMULATED_MOUSE)
+HANDLE HandleFromField(std::uint32_t value) {
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(static_cast<std::int32_t>(value)));
+}
 
 // ---- the simulated driver
 // ------------------------------------------------------------------------
@@ -234,6 +236,8 @@ std::wstring StatePathFromEnvironment() {
     return std::wstring(buffer, n);
 }
 
+#endif
+
 }  // namespace
 
 std::unique_ptr<DriverDevice> OpenKernelDriver() {
@@ -246,16 +250,20 @@ std::unique_ptr<DriverDevice> OpenKernelDriver() {
     return std::make_unique<KernelDriver>(std::move(device));
 }
 
+#if defined(Q350_SIMULATED_MOUSE)
 std::unique_ptr<DriverDevice> OpenSimulatedDriver(std::filesystem::path statePath,
                                                   std::uint32_t pollMs) {
     return std::make_unique<SimulatedDriver>(std::move(statePath), pollMs);
 }
+#endif
 
 DriverOpener DefaultDriverOpener() {
+#if defined(Q350_SIMULATED_MOUSE)
     const std::wstring state = StatePathFromEnvironment();
     if (!state.empty()) {
         return [state] { return OpenSimulatedDriver(std::filesystem::path(state)); };
     }
+#endif
     return [] { return OpenKernelDriver(); };
 }
 

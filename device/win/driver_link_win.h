@@ -4,7 +4,8 @@
 // start-up settings, and the worker thread that waits on the event semaphore (released by the
 // driver once per queued event), reads one event per release and hands its word on. When the
 // environment names a simulated mouse's state file, a driver living in this process takes the
-// events queued in that file and follows the same semaphore protocol.
+// events queued in that file and follows the same semaphore protocol (builds made for the tests
+// only; the shipped program knows only the kernel driver).
 #include <windows.h>
 
 #include <cstdint>
@@ -29,14 +30,14 @@ public:
 // Opens "\\.\qvvmsd" for reading and writing, shared read; null when the driver is absent.
 std::unique_ptr<DriverDevice> OpenKernelDriver();
 
-// A driver in this process for a simulated mouse: after registration it checks the state file
+// A driver in this process for a simulated mouse (builds made for the tests only): after registration it checks the state file
 // every pollMs for queued event words, moves them into its own queue (oldest first) and releases
 // the registered semaphore once for each; a read returns the oldest of them.
 std::unique_ptr<DriverDevice> OpenSimulatedDriver(std::filesystem::path statePath,
                                                   std::uint32_t pollMs = 20);
 
-// How the link opens the driver: the simulated one when Q350_VIRTUAL_MOUSE names a state file,
-// the kernel driver otherwise.
+// How the link opens the driver: in builds made for the tests the simulated one when the
+// environment names a simulated mouse's state file, the kernel driver otherwise.
 using DriverOpener = std::function<std::unique_ptr<DriverDevice>()>;
 DriverOpener DefaultDriverOpener();
 

@@ -10,7 +10,7 @@ namespace q350::bridge {
 HANDLE OpenRealDevice(USHORT usagePage, USHORT usage, const wchar_t* hardwareId);
 BOOL GetRealInputReport(HANDLE device, BYTE* buffer, DWORD length);
 
-// The simulated mouse of the state file at path. Returns the write end of a pipe served by a
+// The simulated mouse of the state file at path (builds made for the tests only). Returns the write end of a pipe served by a
 // thread of this library, or null when the mouse is missing or unplugged.
 HANDLE OpenSimulatedDevice(const wchar_t* statePath);
 // Answers for a handle of OpenSimulatedDevice; false in handled when the handle is not one.

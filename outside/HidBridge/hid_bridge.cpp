@@ -14,9 +14,11 @@ __declspec(dllexport) BOOL WINAPI
     FindHidDevice(USHORT usagePage, USHORT usage, const wchar_t* hardwareId);
 }
 
+#if defined(Q350_SIMULATED_MOUSE)
 namespace {
 
-// The state file of a simulated mouse, when the environment names one.
+// The state file of a simulated mouse, when the environment names one. Only builds made for the
+// tests have this way in: the shipped library neither reads the variable nor holds its name.
 bool VirtualMousePath(std::wstring& path) {
     wchar_t buffer[MAX_PATH * 2];
     const DWORD n = GetEnvironmentVariableW(q350::kVirtualMouseVariable, buffer, MAX_PATH * 2);
@@ -28,6 +30,7 @@ bool VirtualMousePath(std::wstring& path) {
 }
 
 }  // namespace
+#endif
 
 extern "C" {
 
@@ -36,10 +39,12 @@ __declspec(dllexport) HANDLE WINAPI
     if (hardwareId == nullptr) {
         return nullptr;
     }
+#if defined(Q350_SIMULATED_MOUSE)
     std::wstring simulated;
     if (VirtualMousePath(simulated)) {
         return q350::bridge::OpenSimulatedDevice(simulated.c_str());
     }
+#endif
     return q350::bridge::OpenRealDevice(usagePage, usage, hardwareId);
 }
 
@@ -47,11 +52,13 @@ __declspec(dllexport) BOOL WINAPI GetInputReport(HANDLE device, BYTE* buffer, DW
     if (device == nullptr || device == INVALID_HANDLE_VALUE || buffer == nullptr || length == 0) {
         return FALSE;
     }
+#if defined(Q350_SIMULATED_MOUSE)
     bool handled = false;
     const BOOL result = q350::bridge::GetSimulatedInputReport(device, buffer, length, handled);
     if (handled) {
         return result;
     }
+#endif
     return q350::bridge::GetRealInputReport(device, buffer, length);
 }
 
@@ -60,10 +67,12 @@ __declspec(dllexport) BOOL WINAPI
     if (hardwareId == nullptr) {
         return FALSE;
     }
+#if defined(Q350_SIMULATED_MOUSE)
     std::wstring simulated;
     if (VirtualMousePath(simulated)) {
         return q350::bridge::SimulatedDevicePresent(simulated.c_str()) ? TRUE : FALSE;
     }
+#endif
     HANDLE device = q350::bridge::OpenRealDevice(usagePage, usage, hardwareId);
     if (device == nullptr) {
         return FALSE;

@@ -102,8 +102,8 @@ public:
         ShellExecuteW(nullptr, L"open", Wide(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     }
     void startFlasher() override {
-        HandMouseToFlasher(page_.host_.programFolder(), page_.host_.mainWindow(), page_.hwnd(),
-                           page_.host_.chinese());
+        // The main window gives up the mouse and learns how the flasher ended.
+        HandMouseToFlasher(page_.host_.programFolder(), page_.host_.mainWindow());
     }
     bool readMouseFirmware(std::uint32_t& version) override {
         // A connection of its own for the check; closing it releases the HID library once.

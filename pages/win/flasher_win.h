@@ -1,10 +1,14 @@
 #pragma once
 
-// Starting the flasher update\FwFlash.exe with "-QUORV", at most once in a run: on success the
-// window closeWindow is told to close, so that the flasher has the mouse to itself; when the
-// shell cannot start it, the message box says so (owned by owner) and the program works on.
+// Starting the flasher update\FwFlash.exe with "-QUORV", at most once in a run, and learning how
+// it ended. Before it starts, the main window is told (kMsgFlasherStarting, sent on its own
+// thread) to give up the mouse; a worker waits for the flasher's process and posts its exit code
+// to the main window (kMsgFlasherEnded), which closes the program when the mouse was programmed
+// and otherwise takes the mouse back and shows FlasherFailedText. A flasher that cannot be
+// started is reported the same way at once, with kFlasherNotStarted.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "pages/flasher_start.h"
@@ -15,7 +19,15 @@ namespace q350::pages {
 inline constexpr wchar_t kFlasherPath[] = L"//update//FwFlash.exe";
 inline constexpr wchar_t kFlasherParameters[] = L"-QUORV";
 
-FlasherStart HandMouseToFlasher(const std::wstring& programFolder, HWND closeWindow, HWND owner,
-                                bool chinese);
+// Private messages of the main window: no parameters; wParam the exit code.
+inline constexpr UINT kMsgFlasherStarting = 2061;
+inline constexpr UINT kMsgFlasherEnded = 2062;
+// The exit code reported for a flasher that could not be started or waited for.
+inline constexpr std::uint32_t kFlasherNotStarted = 0xFFFFFFFFu;
+
+FlasherStart HandMouseToFlasher(const std::wstring& programFolder, HWND mainWindow);
+
+// The skinned message box with FlasherFailedText (also written to the debugger output).
+void ShowFlasherFailed(HWND owner, bool chinese);
 
 }  // namespace q350::pages

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Q350Config.exe as a person uses it, under Wine against a simulated mouse: a missing mouse, a mouse
-# in its update mode, then one run that is hidden to the tray and woken by a second start, writes
+# in its update mode that the flasher refuses (the program stays), then one run that is hidden to the tray and woken by a second start, writes
 # the default profile into the mouse, switches to profile 3 and writes that, goes through the twelve
 # languages (a screenshot of each) and ends when the mouse is unplugged. The clicks are pointer
 # messages posted to the controls under the points a person would click (win/e2e_input.cpp).
@@ -50,16 +50,34 @@ e2e_new_mouse "$app/mouse.state" --plugged no
 e2e_start "$app/Q350Config.exe"
 e2e_exits "$E2E_PID" 40 || e2e_fail "without a mouse the program did not end"
 
-# ---- the mouse in its update mode: the program hands over and ends --------------------------------
+# ---- the mouse in its update mode, and no image the flasher could use: the program hands the mouse
+# over once, the flasher refuses, and the program stays with the message instead of closing ------
 app=$(e2e_app_folder update)
 e2e_new_mouse "$app/mouse.state" --firmware 0
-Q350_TOOL_LOG="Z:$app/tools.log" e2e_start "$app/Q350Config.exe"
-e2e_exits "$E2E_PID" 30 || e2e_fail "with the mouse in update mode the program did not end"
+WINEDEBUG=-all,warn+seh Q350_TOOL_LOG="Z:$app/tools.log" e2e_start "$app/Q350Config.exe" \
+  2>"$app/debug.log"
+pid=$E2E_PID
+if input wait QuorvQ300InfoDlg 40; then
+  sleep 0.5
+  e2e_shot "$(xdotool search --onlyvisible --name '^QuorvQ300InfoDlg$' | head -n 1)" "$shots/flasher-refused.png"
+  grep -a -q "flasher: The firmware could not be updated; the mouse is in its update mode." \
+    "$app/debug.log" || e2e_fail "update mode: the box is not the flasher's failure"
+  input click QuorvQ300InfoDlg 273 143
+  input gone QuorvQ300InfoDlg 10 || e2e_fail "update mode: the flasher's failure stayed open"
+else
+  e2e_fail "update mode: no message that the flasher refused"
+fi
 [ -f "$app/Profile/Profile1.cfg" ] || e2e_fail "update mode: the profiles were not loaded first"
-deadline=$((SECONDS + 15))
-until grep -q 'FwFlash.exe' "$app/tools.log" 2>/dev/null || [ $SECONDS -ge $deadline ]; do sleep 0.3; done
 grep -qi 'update.*FwFlash.exe.* -QUORV' "$app/tools.log" 2>/dev/null ||
   e2e_fail "update mode: the flasher was not started from the update folder with -QUORV"
+grep -q 'FwFlash: no .*firmware image' "$app/tools.log" 2>/dev/null ||
+  e2e_fail "update mode: the flasher did not refuse the missing image: $(cat "$app/tools.log" 2>/dev/null)"
+sleep 2
+kill -0 "$pid" 2>/dev/null || e2e_fail "update mode: the program closed after the flasher refused"
+input responds "$E2E_TITLE" || e2e_fail "update mode: the window does not answer"
+[ "$(grep -c 'FwFlash.exe' "$app/tools.log")" = 1 ] || e2e_fail "update mode: the flasher was started more than once"
+input post "$E2E_TITLE" 16 0 0 || true
+e2e_exits "$pid" 20 || e2e_fail "update mode: the program did not end"
 
 # ---- a whole session ------------------------------------------------------------------------------
 app=$(e2e_app_folder session)

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The support page as a person uses it, under Wine against a simulated mouse and a real HTTP
 # server on the loopback interface (Q350_UPDATE_SERVER): the software check with driver 1 (latest)
-# and 2 (the question; Cancel changes nothing but update.xml); export, then an edited export
-# imported back (record and slot fields, but not the file path) and applied; a file with a wrong
-# first word refused; restore defaults downloads the defaults; the firmware check with server 7
-# and mouse 1 downloads the served image byte for byte, starts the flasher, the program closes and
-# the mouse reports firmware 7; an image with a changed byte, one signed by another key, a
-# downgrade and a changed update.xml are each refused as not verified, nothing reaches the flasher
-# and the mouse is untouched; a missing flasher keeps the program open with a message, at start-up
-# with the mouse in its update mode and after the firmware check; a server that never answers ends
-# the check in "Update failed" after 20 s with the window answering, and Cancel stops a slow
-# image; a flasher
-# stopped half-way leaves the mouse in its update mode, and the next start of the program hands it
-# to the flasher again. Screenshots in both layouts.
+# and 2 (the question; Cancel changes nothing but update.xml); a changed update.xml and one without
+# its signature are not believed; the newer software package is downloaded, checked against the
+# SHA-256 that the signed update.xml gives and only then opened by the shell, while one with
+# another digest is refused and never opened; export, then an edited export imported back (record
+# and slot fields, but not the file path) and applied; a file with a wrong first word refused;
+# restore defaults downloads the defaults; the firmware check with server 7 and mouse 1 downloads
+# the served image byte for byte, the flasher programs the mouse, the program closes, and its next
+# start writes the whole profile into the mouse with the new firmware; an image with a changed
+# byte, one signed by another key, one without its signature, one for another model and a
+# downgrade are each refused as not verified in one run, nothing reaches the flasher and the mouse
+# is untouched; a flasher that refuses the mouse, one that cannot be started (at start-up with the
+# mouse in its update mode and after the firmware check) keep the program open with a message and
+# the mouse usable; a server that never answers ends the check in "Update failed" after 20 s with
+# the window and the notification icon answering, and Cancel stops a slow image; a flasher stopped
+# half-way leaves the mouse in its update mode with the message, and the next start of the program
+# hands it to the flasher again, which finishes. Screenshots in both layouts.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 e2e_page_test "$@"
@@ -99,6 +103,7 @@ PY
 }
 firmware_of() { e2e_dump "$1" | awk '$1 == "firmware:" { print $2; exit }'; }
 lift_of() { e2e_dump "$1" | awk '/lift-off value/ { print $4, $5, $6; exit }'; }
+commands_of() { "$E2E_Q350CTL" device dump --virtual "$1" | awk '/commands received/ { print $3; exit }'; }
 
 # ---- the update server: Python's http.server on 127.0.0.1 only, ending by itself ---------------
 www="$Q350_BUILD_DIR/e2e/support-www"
@@ -120,20 +125,21 @@ sign() {
   "$E2E_Q350CTL" update sign "${2:-$Q350_SOURCE_DIR/tests/keys/update_test_key.pem}" "$1" >/dev/null ||
     e2e_fail "cannot sign $1"
 }
-# serve DRIVER FIRMWARE: the server's update.xml, signed.
+# serve DRIVER FIRMWARE [DIGEST]: the server's update.xml, signed; DIGEST is the SHA-256 it gives
+# for the software package.
 serve() {
-  printf '<?xml version="1.0" encoding="utf-8"?>\r\n<update>\r\n  <current>\r\n    <driver>%s</driver>\r\n    <firmware>%s</firmware>\r\n  </current>\r\n  <newfile>\r\n    <driver>http://127.0.0.1:%s/Q350Setup.exe</driver>\r\n    <firmware>http://127.0.0.1:%s/fw/q350.bin</firmware>\r\n  </newfile>\r\n</update>\r\n' \
-    "$1" "$2" "$port" "$port" >"$www/software/q350/update.xml"
+  printf '<?xml version="1.0" encoding="utf-8"?>\r\n<update>\r\n  <current>\r\n    <driver>%s</driver>\r\n    <firmware>%s</firmware>\r\n  </current>\r\n  <newfile>\r\n    <driver>http://127.0.0.1:%s/Q350Setup.exe</driver>\r\n    <firmware>http://127.0.0.1:%s/fw/q350.bin</firmware>\r\n  </newfile>\r\n  <sha256>\r\n    <driver>%s</driver>\r\n  </sha256>\r\n</update>\r\n' \
+    "$1" "$2" "$port" "$port" "${3:-}" >"$www/software/q350/update.xml"
   sign "$www/software/q350/update.xml"
 }
 # image VERSION SIZE [corrupt]: the served firmware image, signed; a corrupt one has a byte
-# changed after it was signed.
+# changed after it was signed. IMAGE_MAGIC names another model.
 image() {
-  /usr/bin/python3 - "$www/fw/q350.bin" "$1" "$2" "${3:-}" <<'PY'
+  /usr/bin/python3 - "$www/fw/q350.bin" "$1" "$2" "${IMAGE_MAGIC:-Q350FWIM}" <<'PY'
 import struct, sys, zlib
-path, version, size, corrupt = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+path, version, size, magic = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 payload = bytes((i * 31 + 7) & 0xFF for i in range(size))
-body = b"Q350FWIM" + struct.pack("<II", version, size) + payload
+body = magic.encode("ascii") + struct.pack("<II", version, size) + payload
 data = bytearray(body + struct.pack("<I", zlib.crc32(body) & 0xFFFFFFFF))
 open(path, "wb").write(data)
 PY
@@ -191,6 +197,37 @@ if on_page "English"; then
   box "The update could not be verified and was not used." ok_notice support-unverified
   cmp -s "$www/software/q350/update.xml" "$app/update/new_version/update.xml" &&
     e2e_fail "the changed update.xml was stored"
+  # Nor is one without its signature.
+  serve 2 1
+  rm -f "$www/software/q350/update.xml.sig"
+  software_button
+  box "The update could not be verified and was not used." ok_notice
+
+  # The newer software package: downloaded, checked against the digest the signed update.xml
+  # gives, and only then opened by the shell. The package stands in as a small program that notes
+  # its start in the tool log.
+  package="$app/update/new_version/Q350Setup.exe"
+  opened() { cat "$app/tools.log" 2>/dev/null | grep -c -i 'new_version.Q350Setup.exe'; }
+  cp "$app/quorv_update/QuorvUpdate.exe" "$www/Q350Setup.exe"
+  digest=$(sha256sum "$www/Q350Setup.exe" | cut -d' ' -f1)
+  serve 2 1 "$digest"
+  software_button
+  box "A new version of driver is available for the gaming mouse,whether to update or not?" ok
+  deadline=$((SECONDS + 30))
+  while [ "$(opened)" -lt 1 ] && [ $SECONDS -lt $deadline ]; do sleep 0.3; done
+  [ "$(opened)" = 1 ] || e2e_fail "the checked package was not opened once: $(cat "$app/tools.log" 2>/dev/null)"
+  cmp -s "$www/Q350Setup.exe" "$package" || e2e_fail "the opened package is not the served one"
+  # The same address now serves something else: its digest is not the one given, and it is
+  # never opened; the package checked before stays as it was.
+  printf 'MZ not the package' >>"$www/Q350Setup.exe"
+  software_button
+  box "A new version of driver is available for the gaming mouse,whether to update or not?" \
+    "ok, next"
+  box "The update could not be verified and was not used." ok_notice support-package-refused
+  sleep 2
+  [ "$(opened)" = 1 ] || e2e_fail "a package with another digest was opened"
+  cmp -s "$www/Q350Setup.exe" "$package" && e2e_fail "a package with another digest was stored"
+  ls "$app/update/new_version" | grep -q download && e2e_fail "a refused package was left behind"
 
   # Export, then the export edited (mode 1's lift-off value, the slot's name, a macro id and a
   # file path elsewhere) and imported back.
@@ -275,64 +312,61 @@ if on_page "firmware"; then
   cmp -s "$www/fw/q350.bin" "$app/update/new_version/QuorvGameDevice.bin" ||
     e2e_fail "the stored image is not the served one"
   [ "$(firmware_of "$state")" = 7 ] || e2e_fail "the mouse reports firmware $(firmware_of "$state"), not 7"
+
+  # The next start finds the new firmware and writes the whole active profile into the mouse
+  # without a click; profile 1 now differs from what the mouse holds in mode 1's lift-off value.
+  /usr/bin/python3 - "$app/Profile/Profile1.cfg" <<'PY'
+import struct, sys
+with open(sys.argv[1], "r+b") as f:
+    f.seek(0x2060C)
+    f.write(struct.pack("<i", 24))
+PY
+  e2e_start "$app/Q350Config.exe"
+  app_pid=$E2E_PID
+  deadline=$((SECONDS + 60))
+  while [ "$(lift_of "$state")" != "16 24 16" ] && [ $SECONDS -lt $deadline ]; do sleep 0.5; done
+  [ "$(lift_of "$state")" = "16 24 16" ] ||
+    e2e_fail "the start after the flash did not write the profile: the mouse holds lift-off $(lift_of "$state")"
+  input post "$E2E_TITLE" 16 0 0 2>/dev/null || true
+  e2e_exits "$app_pid" 20 || e2e_fail "the program after the flash did not end"
 fi
 
-# ---- images that do not verify or do not fit are refused and the mouse stays as it was -------
-# refused NAME: the firmware check of a fresh program refuses what is served.
+# ---- images that do not verify or do not fit are refused and the mouse stays as it was; one run
+# of the program checks them all ------------------------------------------------------------------
+# refused NAME: the firmware check refuses what is served.
 refused() {
-  start "support-$1"
-  if on_page "$1"; then
-    firmware_button
-    box "A new version of firmware is available for the gaming mouse, whether to update or not?" \
-      "ok, next"
-    box "The update could not be verified and was not used." ok_notice "support-$1"
-    sleep 1
-    kill -0 "$app_pid" 2>/dev/null || e2e_fail "$1: the program closed"
-    grep -q "FwFlash" "$app/tools.log" 2>/dev/null && e2e_fail "$1: the flasher started"
-    [ ! -e "$app/update/new_version/QuorvGameDevice.bin" ] || e2e_fail "$1: the image was stored"
-    ls "$app/update/new_version" | grep -q download && e2e_fail "$1: a temporary download was left behind"
-    [ "$(firmware_of "$state")" = 1 ] || e2e_fail "$1: the mouse changed"
-    input post "$E2E_TITLE" 16 0 0 2>/dev/null || true
-    e2e_exits "$app_pid" 20 || e2e_fail "$1: the program did not end"
-  fi
-}
-image 7 5000 corrupt
-refused tampered
-image 7 5000
-sign "$www/fw/q350.bin" "$Q350_SOURCE_DIR/tests/keys/other_key.pem"
-refused other-key
-# Signed, but older than announced: no step back.
-image 6 5000
-refused downgrade
-
-# ---- a flasher stopped half-way leaves the mouse in its update mode; the next start of the
-# program hands it to the flasher again, which finishes ------------------------------------------
-serve 1 8
-image 8 5000
-flasher_notes() { grep -c "FwFlash: " "$app/tools.log" 2>/dev/null || true; }
-wait_flasher_notes() {
-  local deadline=$((SECONDS + 60))
-  while [ "$(flasher_notes)" -lt "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.3; done
-}
-Q350_FLASH_STOP_AFTER=2 start support-interrupted
-if on_page "interrupted flasher"; then
   firmware_button
-  box "A new version of firmware is available for the gaming mouse, whether to update or not?" ok
-  e2e_exits "$app_pid" 60 || e2e_fail "the program did not close for the flasher"
-  wait_flasher_notes 1
-  grep -q "FwFlash: stopped after 2048 bytes" "$app/tools.log" ||
-    e2e_fail "the flasher was not stopped half-way: $(grep FwFlash: "$app/tools.log" 2>/dev/null)"
-  [ "$(firmware_of "$state")" = 0 ] || e2e_fail "the stopped flasher left firmware $(firmware_of "$state")"
-  Q350_TOOL_LOG="Z:$app/tools.log" e2e_start "$app/Q350Config.exe"
-  e2e_exits "$E2E_PID" 60 || e2e_fail "the program did not hand the mouse in update mode over"
-  wait_flasher_notes 2
-  grep -q "FwFlash: firmware 8 written (5000 bytes)" "$app/tools.log" ||
-    e2e_fail "the second flasher did not finish: $(grep FwFlash: "$app/tools.log" 2>/dev/null)"
-  [ "$(firmware_of "$state")" = 8 ] || e2e_fail "the mouse reports $(firmware_of "$state"), not 8"
+  box "A new version of firmware is available for the gaming mouse, whether to update or not?" \
+    "ok, next"
+  box "The update could not be verified and was not used." ok_notice "support-$1"
+  sleep 1
+  kill -0 "$app_pid" 2>/dev/null || e2e_fail "$1: the program closed"
+  grep -q "FwFlash" "$app/tools.log" 2>/dev/null && e2e_fail "$1: the flasher started"
+  [ ! -e "$app/update/new_version/QuorvGameDevice.bin" ] || e2e_fail "$1: the image was stored"
+  ls "$app/update/new_version" | grep -q download && e2e_fail "$1: a temporary download was left behind"
+  [ "$(firmware_of "$state")" = 1 ] || e2e_fail "$1: the mouse changed"
+}
+start support-refused
+if on_page "refused images"; then
+  image 7 5000 corrupt
+  refused tampered
+  image 7 5000
+  sign "$www/fw/q350.bin" "$Q350_SOURCE_DIR/tests/keys/other_key.pem"
+  refused other-key
+  image 7 5000
+  rm -f "$www/fw/q350.bin.sig"
+  refused unsigned
+  IMAGE_MAGIC=Q300FWIM image 7 5000
+  refused other-model
+  # Signed, but older than announced: no step back.
+  image 6 5000
+  refused downgrade
+  input post "$E2E_TITLE" 16 0 0 2>/dev/null || true
+  e2e_exits "$app_pid" 20 || e2e_fail "the program that refused the images did not end"
 fi
 
-# ---- a flasher that cannot be started strands nothing: the program stays open, says so, and
-# tries it only once in a run ----------------------------------------------------------------------
+# ---- a flasher that cannot be started or does not program the mouse strands nothing: the program
+# stays open, says so, and tries it only once in a run ---------------------------------------------
 FLASHER_FAILED="The firmware could not be updated; the mouse is in its update mode. Unplug it and plug it in again, or reinstall the program."
 # flasher_box: the message box with the flasher's failure.
 flasher_box() {
@@ -346,6 +380,66 @@ flasher_box() {
     e2e_fail "no message that the flasher could not start"
   fi
 }
+# A flasher stopped half-way leaves the mouse in its update mode: the program says so and stays
+# open; its next start hands the mouse to the flasher again, which finishes, and the program ends.
+serve 1 8
+image 8 5000
+flasher_notes() { cat "$app/tools.log" 2>/dev/null | grep -c "FwFlash: "; }
+wait_flasher_notes() {
+  local deadline=$((SECONDS + 60))
+  while [ "$(flasher_notes)" -lt "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.3; done
+}
+Q350_FLASH_STOP_AFTER=2 start support-interrupted
+if on_page "interrupted flasher"; then
+  firmware_button
+  box "A new version of firmware is available for the gaming mouse, whether to update or not?" \
+    "ok, next"
+  flasher_box support-flash-stopped
+  wait_flasher_notes 1
+  grep -q "FwFlash: stopped after 2048 bytes" "$app/tools.log" ||
+    e2e_fail "the flasher was not stopped half-way: $(grep FwFlash: "$app/tools.log" 2>/dev/null)"
+  [ "$(firmware_of "$state")" = 0 ] || e2e_fail "the stopped flasher left firmware $(firmware_of "$state")"
+  kill -0 "$app_pid" 2>/dev/null || e2e_fail "the program closed after the flasher stopped half-way"
+  input post "$E2E_TITLE" 16 0 0 2>/dev/null || true
+  e2e_exits "$app_pid" 20 || e2e_fail "the program did not end after the stopped flasher"
+  Q350_TOOL_LOG="Z:$app/tools.log" e2e_start "$app/Q350Config.exe"
+  e2e_exits "$E2E_PID" 60 || e2e_fail "the program did not end once the flasher programmed the mouse"
+  wait_flasher_notes 2
+  grep -q "FwFlash: firmware 8 written (5000 bytes)" "$app/tools.log" ||
+    e2e_fail "the second flasher did not finish: $(grep FwFlash: "$app/tools.log" 2>/dev/null)"
+  [ "$(firmware_of "$state")" = 8 ] || e2e_fail "the mouse reports $(firmware_of "$state"), not 8"
+fi
+
+# A flasher that refuses the mouse after the firmware check: the message, once; the program keeps
+# the mouse and an Apply reaches it.
+serve 1 7
+image 7 5000
+Q350_FLASH_REFUSE=1 start support-flasher-refuses
+if on_page "refusing flasher"; then
+  firmware_button
+  box "A new version of firmware is available for the gaming mouse, whether to update or not?" \
+    "ok, next"
+  flasher_box support-flasher-refused
+  grep -q "FwFlash: this flasher cannot program the connected mouse" "$app/tools.log" ||
+    e2e_fail "the flasher did not refuse the mouse: $(cat "$app/tools.log" 2>/dev/null)"
+  kill -0 "$app_pid" 2>/dev/null || e2e_fail "the program closed after the flasher refused"
+  [ "$(firmware_of "$state")" = 1 ] || e2e_fail "the refusing flasher changed the mouse"
+  # Asked again in the same run, the program does not hand the mouse over a second time.
+  firmware_button
+  box "A new version of firmware is available for the gaming mouse, whether to update or not?" \
+    "ok, next"
+  sleep 3
+  [ "$(cat "$app/tools.log" 2>/dev/null | grep -c 'FwFlash.exe')" = 1 ] ||
+    e2e_fail "the flasher was started more than once: $(cat "$app/tools.log" 2>/dev/null)"
+  # The mouse is the program's again: Apply (saved only when the mouse took it) writes it all.
+  before=$(commands_of "$state")
+  apply "after the refusing flasher"
+  [ "$(commands_of "$state")" -gt $((before + 20)) ] ||
+    e2e_fail "Apply after the refusing flasher did not reach the mouse ($before, then $(commands_of "$state") commands)"
+  input post "$E2E_TITLE" 16 0 0 2>/dev/null || true
+  e2e_exits "$app_pid" 20 || e2e_fail "the program did not end after the refusing flasher"
+fi
+
 serve 1 7
 image 7 5000
 # A mouse in its update mode at start-up, and no flasher.
@@ -390,6 +484,9 @@ if on_page "hanging server"; then
   input wait "$PROGRESS" 15 || e2e_fail "no progress dialog while update.xml is fetched"
   sleep 3
   input responds "$E2E_TITLE" || e2e_fail "the main window does not answer during the download"
+  # The notification icon's menu opens meanwhile (the shell posts 1132 with WM_RBUTTONUP).
+  input post "$E2E_TITLE" 1132 0 517 || e2e_fail "no window to send the icon's click to"
+  input menu-keys 10 escape || e2e_fail "the icon's menu did not open during the download"
   e2e_shot "$(xdotool search --onlyvisible --name "^$PROGRESS\$" | head -n 1)" "$shots/support-download-progress.png"
   if input wait "$INFO" 40; then
     took=$((SECONDS - began))

@@ -23,6 +23,39 @@ TEST(FlasherOnce, StartsAtMostOnceInARunWhetherOrNotItWorked) {
     EXPECT_EQ(&ProcessFlasher(), &ProcessFlasher());
 }
 
+TEST(FlasherOnce, OnlyAFlasherThatProgrammedTheMouseEndsTheRun) {
+    // The mouse is the flasher's from before the launch (the window lets go of it first) until
+    // the end is reported.
+    FlasherOnce programmed;
+    bool handedOverAtLaunch = false;
+    programmed.start([&] {
+        handedOverAtLaunch = programmed.handedOver();
+        return true;
+    });
+    EXPECT_TRUE(handedOverAtLaunch);
+    EXPECT_EQ(programmed.ended(kFlasherProgrammed), FlasherEnd::Programmed);
+    EXPECT_FALSE(programmed.handedOver());
+    // A second report of the same end, or one without a hand-over, changes nothing.
+    EXPECT_EQ(programmed.ended(kFlasherProgrammed), FlasherEnd::NotHandedOver);
+    EXPECT_EQ(FlasherOnce().ended(kFlasherProgrammed), FlasherEnd::NotHandedOver);
+
+    // A mouse or an image refused, a flash broken off, a crashed flasher: the program works on,
+    // and a mouse still in its update mode is not handed over again in this run.
+    for (const std::uint32_t code : {2u, 3u, 4u, 0xC0000005u}) {
+        FlasherOnce refused;
+        refused.start([] { return true; });
+        EXPECT_EQ(refused.ended(code), FlasherEnd::Refused) << code;
+        EXPECT_FALSE(refused.handedOver());
+        EXPECT_EQ(refused.start([] { return true; }), FlasherStart::AlreadyStarted);
+    }
+
+    // One that could not start stays handed over until that is reported, then ends refused.
+    FlasherOnce notStarted;
+    notStarted.start([] { return false; });
+    EXPECT_TRUE(notStarted.handedOver());
+    EXPECT_EQ(notStarted.ended(0xFFFFFFFFu), FlasherEnd::Refused);
+}
+
 TEST(FlasherOnce, TheMessageInBothLanguages) {
     EXPECT_EQ(FlasherFailedText(false),
               u"The firmware could not be updated; the mouse is in its update mode. Unplug it and "

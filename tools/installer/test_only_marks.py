@@ -8,7 +8,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-NAMES = ["Q350_UPDATE_SERVER"]
+NAMES = ["Q350_UPDATE_SERVER", "Q350_VIRTUAL_MOUSE"]
 
 
 def key_x(pem):

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# test_only_marks.py finds the test key and the test-only variable in this test build's program
-# and in nothing that never had them, and passes a folder without them.
+# test_only_marks.py finds the test key and the test-only variables in this test build's program
+# folder and in nothing that never had them, and passes a folder without them.
 set -uo pipefail
 src=${1:?source folder}
 bin=${2:?program folder}
@@ -13,6 +13,10 @@ out=$("${check[@]}" "$bin"); status=$?
 [ "$status" -eq 1 ] || fail "the test build's program folder passed (status $status)"
 grep -q 'Q350Config.exe: holds the test key' <<<"$out" || fail "the test key in Q350Config.exe was missed"
 grep -q 'Q350Config.exe: holds Q350_UPDATE_SERVER (UTF-16)' <<<"$out" || fail "the variable in Q350Config.exe was missed"
+# The simulated mouse's way in, in every shipped binary that reads it.
+for f in Q350Config.exe HidBridge.dll update/FwFlash.exe; do
+  grep -q "$f: holds Q350_VIRTUAL_MOUSE (UTF-16)" <<<"$out" || fail "the simulated mouse's variable in $f was missed"
+done
 grep -q 'bootlaunch.exe' <<<"$out" && fail "bootlaunch.exe never had either"
 
 rm -rf "$work"; mkdir -p "$work/clean/sub" "$work/dirty"
