@@ -2,7 +2,7 @@
 
 // The link to the kernel driver's event channel as the main window sees it. The window calls it at
 // four moments: at start-up to start the worker that waits for events, on each tick of timer 19
-// until the driver accepts the program, for each event the worker hands over (message 2027 on the
+// until the driver accepts the program, for each event the worker hands over (kMsgDriverEvent on the
 // window's thread) and at shutdown. The program runs with NoDriverEvents until the real channel
 // is plugged in; the window does not change for it.
 #include <cstdint>
@@ -16,7 +16,7 @@ public:
     virtual ~DriverEventHost() = default;
     // Shows the DPI indicator at a level in units of 100 DPI (1..82) for about two seconds.
     virtual void showDpiIndicator(int level) = 0;
-    // Passes an event word on to the statistics page (message 1225) once that page exists.
+    // Passes an event word on to the statistics page (kMsgStatisticsEvent) once that page exists.
     virtual void forwardToStatistics(std::uint32_t eventWord) = 0;
     // The mode the program knows the mouse to be in (0...2): taken when the mouse cannot be
     // asked, as while a download holds it.
@@ -27,7 +27,7 @@ class DriverEvents {
 public:
     virtual ~DriverEvents() = default;
     // Start-up: creates the semaphore and the worker. deliver(word) is called on the worker and
-    // must only post the word to the window (message 2027). False when no worker runs.
+    // must only post the word to the window (kMsgDriverEvent). False when no worker runs.
     virtual bool startWorker(std::function<void(std::uint32_t)> deliver) = 0;
     // Timer 19: opens the driver and registers with it; true once connected (the timer stops).
     virtual bool tryConnect() = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The macro recorder without its window: keys from the keyboard hook (message 1034) or from the
+// The macro recorder without its window: keys from the keyboard hook (kMsgHookKey) or from the
 // mouse-button pictures become key events with the pauses between them, measured by the tick
 // count; a held key's auto-repeat is dropped; the editor's key capture takes one key.
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace q350::pages {
 
-// Flags of message 1034: bit 7 set when the key was released.
+// Flags of kMsgHookKey: bit 7 set when the key was released.
 inline constexpr unsigned kKeyReleasedFlag = 0x80;
 // Keys one recording takes at most.
 inline constexpr int kRecordKeyLimit = 999;

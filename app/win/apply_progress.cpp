@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/win/main_window_messages.h"
+#include "skin/win/framework/messages.h"
 #include "skin/win/skin_ids.h"
 
 namespace q350::app {
@@ -50,7 +50,7 @@ DWORD WINAPI ApplyProgress::RunWorker(void* param) {
         *work->files, work->services,
         [progress](int position) {
             if (progress != nullptr) {
-                PostMessageW(progress, ui::kMsgProgress, static_cast<WPARAM>(position), 0);
+                PostMessageW(progress, kMsgProgress, static_cast<WPARAM>(position), 0);
             }
         },
         &report);

@@ -1,7 +1,7 @@
 #include "app/win/main_pages.h"
 
 #include "app/win/key_capture_library.h"
-#include "app/win/main_window_messages.h"
+#include "skin/win/framework/messages.h"
 #include "lang/language_table.h"
 #include "pages/win/color_set_dlg.h"
 #include "pages/win/dlg_main_set.h"

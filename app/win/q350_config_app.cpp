@@ -24,7 +24,7 @@ bool CQ350ConfigApp::AnotherCopyRuns() {
         return false;
     }
     if (HWND first = FindWindowW(nullptr, kMainWindowTitle)) {
-        PostMessageW(first, kMsgWakeFirstCopy, 0, kWakeFirstCopyCode);
+        PostMessageW(first, kMsgTray, 0, kWakeFirstCopyCode);
     }
     return true;
 }

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/win/key_capture_library.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::app {
 
 inline constexpr wchar_t kInstanceMutex[] = L"Q350Config";
-inline constexpr UINT kMsgWakeFirstCopy = 1132;
 inline constexpr LPARAM kWakeFirstCopyCode = 515;
 
 class CQ350ConfigApp {

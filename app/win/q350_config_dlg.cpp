@@ -432,10 +432,10 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             RefreshSettingPages();
             OnApply();
             return true;
-        case pages::kMsgFlasherStarting:
+        case kMsgFlasherStarting:
             GiveMouseToFlasher();
             return true;
-        case pages::kMsgFlasherEnded:
+        case kMsgFlasherEnded:
             OnFlasherEnded(wp);
             return true;
         case WM_DEVICECHANGE:
@@ -886,7 +886,7 @@ void CQ350ConfigDlg::showDpiIndicator(int level) {
     if (!dpiIndicator_.hwnd() && !CreateDpiIndicator()) {
         return;
     }
-    SendMessageW(dpiIndicator_.hwnd(), ui::kMsgProgress, static_cast<WPARAM>(level), 0);
+    SendMessageW(dpiIndicator_.hwnd(), kMsgProgress, static_cast<WPARAM>(level), 0);
     ShowWindow(dpiIndicator_.hwnd(), SW_SHOWNOACTIVATE);
     dpiCountdown_.restart();
     StartTimer(kTimerDpiIndicator, kTimerDpiIndicatorMs);

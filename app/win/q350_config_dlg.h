@@ -18,7 +18,7 @@
 #include "app/startup.h"
 #include "app/win/main_pages.h"
 #include "app/win/foreground_watcher.h"
-#include "app/win/main_window_messages.h"
+#include "skin/win/framework/messages.h"
 #include "app/win/key_capture_library.h"
 #include "app/win/tray_icon.h"
 #include "app/win/win_notifier.h"

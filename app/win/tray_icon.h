@@ -8,9 +8,10 @@
 #include <string_view>
 #include <thread>
 
+#include "skin/win/framework/messages.h"
+
 namespace q350::app {
 
-inline constexpr UINT kMsgTray = 1132;
 inline constexpr UINT kCmdTrayConfig = 0x6000;
 inline constexpr UINT kCmdTrayExit = 0x6001;
 inline constexpr WORD kTrayConfigIcon = 138;

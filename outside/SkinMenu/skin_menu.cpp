@@ -33,7 +33,6 @@ using ui::Pen;
 using ui::SelectGuard;
 using ui::WindowDc;
 
-constexpr UINT kCloseMessage = WM_APP + 2;
 constexpr UINT_PTR kSubMenuTimer = 1;
 constexpr UINT_PTR kOwnerTimer = 2;
 constexpr UINT kSubMenuDelayMs = 200;  // the pointer rests this long on a row before it opens
@@ -566,15 +565,15 @@ bool Popup::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         case WM_ACTIVATEAPP:
             // Another program became active: close once this notification is over.
             if (!wp)
-                PostMessageW(hwnd_, kCloseMessage, 0, 0);
+                PostMessageW(hwnd_, kMsgSkinMenuClose, 0, 0);
             return true;
-        case kCloseMessage:
+        case kMsgSkinMenuClose:
             if (std::find(g_session.chain.begin(), g_session.chain.end(), hwnd_) !=
                 g_session.chain.end()) {
                 CloseMenu();
             }
             return true;
-        case kRowTextMessage: {
+        case kMsgSkinMenuRowText: {
             const int row = static_cast<int>(wp);
             auto* out = reinterpret_cast<wchar_t*>(lp);
             if (row < 0 || row >= rowCount() || out == nullptr) {
@@ -685,7 +684,7 @@ void Choose(int command) {
     const HWND owner = g_session.menu ? g_session.menu->owner : nullptr;
     CloseMenu();
     if (owner != nullptr) {
-        PostMessageW(owner, kChoiceMessage, 0, static_cast<LPARAM>(command & 0xFFFF));
+        PostMessageW(owner, kMsgSkinMenuChoice, 0, static_cast<LPARAM>(command & 0xFFFF));
     }
 }
 
@@ -802,7 +801,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wp, LPARAM lp) {
             const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lp);
             // Posted: the hook must return quickly, and the press still reaches its window.
             if (info != nullptr && !InMenu(info->pt))
-                PostMessageW(g_session.chain.front(), kCloseMessage, 0, 0);
+                PostMessageW(g_session.chain.front(), kMsgSkinMenuClose, 0, 0);
         }
     } catch (...) {
     }

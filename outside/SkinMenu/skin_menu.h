@@ -6,7 +6,7 @@
 //
 // CreateMenuEx opens a menu whose top-left corner is at a screen point (moved to stay inside the
 // work area) and replaces a menu that is already open. A click on an item without a sub-menu
-// closes the menu and posts kChoiceMessage (1281) to the owner: wParam 0, lParam = the item's
+// closes the menu and posts kMsgSkinMenuChoice to the owner: wParam 0, lParam = the item's
 // command id in the low 16 bits (the upper bits are 0). A click outside the menu, Escape on the
 // top level or DestroyMenuEx closes it without posting anything. The menu never takes the
 // activation or the keyboard focus from the owner.
@@ -15,9 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "skin/win/framework/messages.h"
+
 namespace q350::skinmenu {
 
-inline constexpr UINT kChoiceMessage = 1281;
 // `parent` of the items shown at the top level.
 inline constexpr std::int32_t kTopLevel = 0xFF;
 inline constexpr int kTextChars = 40;
@@ -28,7 +29,7 @@ inline constexpr int kMaxItems = 256;
 // id is in that item's sub-menu; an item with an empty text is shown as a disabled row.
 struct MenuItem {
     std::int32_t parent;        // kTopLevel or the command id of the item it hangs under
-    std::int32_t command;       // posted with kChoiceMessage
+    std::int32_t command;       // posted with kMsgSkinMenuChoice
     char16_t text[kTextChars];  // at most 39 characters are shown; zero-terminated when shorter
 };
 static_assert(sizeof(MenuItem) == 88);
@@ -56,10 +57,9 @@ using DestroyMenuExFn = void(__cdecl*)();
 using DllPreTranslateMessageFn = BOOL(__cdecl*)(MSG* msg);
 
 // For tests and tools: each open popup (the menu and every open sub-menu) is a top-level window
-// of class kPopupClass. Sent kRowTextMessage with wParam = row and lParam = a wchar_t buffer of
+// of class kPopupClass. Sent kMsgSkinMenuRowText with wParam = row and lParam = a wchar_t buffer of
 // kTextChars, it copies the text drawn in that row and returns its length, or -1 for no such row.
 inline constexpr wchar_t kPopupClass[] = L"Q350SkinMenuPopup";
-inline constexpr UINT kRowTextMessage = WM_APP + 1;
 
 }  // namespace q350::skinmenu
 

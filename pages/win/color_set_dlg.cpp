@@ -336,11 +336,11 @@ bool CColorSetDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 OnCommand(reinterpret_cast<HWND>(lp));
             }
             return false;
-        case ui::kMsgSliderPos:
+        case kMsgSliderPos:
             OnSlider(static_cast<int>(wp), static_cast<unsigned>(lp));
             result = 1;
             return true;
-        case ui::kMsgEditChanged:
+        case kMsgEditChanged:
             OnEditChanged(reinterpret_cast<HWND>(wp));
             result = 1;
             return true;

@@ -71,7 +71,7 @@ PanelResult CDlgMacroSet::Result() const {
 }
 
 bool CDlgMacroSet::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
-    if (msg != ui::kMsgListSelection) {
+    if (msg != kMsgListSelection) {
         return false;
     }
     if (wp == kGamesId && static_cast<int>(lp) != gameRow_) {

@@ -221,17 +221,17 @@ bool CDlgMainSet::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         case WM_MOUSEMOVE:
             PostHoverHelp(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
             return false;
-        case ui::kMsgSliderPos:
+        case kMsgSliderPos:
             performance_.OnSlider(static_cast<int>(wp), static_cast<unsigned>(lp));
             return true;
         case kMsgLevelChanged:
             performance_.RedrawLevel(static_cast<int>(lp));
             return true;
-        case ui::kMsgEditChanged:
+        case kMsgEditChanged:
             performance_.OnEditChanged(reinterpret_cast<HWND>(wp));
             return true;
         case WM_LBUTTONDOWN:
-        case kMsgMenuChoice:
+        case kMsgSkinMenuChoice:
             menus_.destroyMenu();
             return false;
         case WM_CLOSE:

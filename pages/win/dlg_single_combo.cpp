@@ -44,7 +44,7 @@ void CDlgSingleCombo::PaintOver(HDC dc) {
 
 bool CDlgSingleCombo::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     switch (msg) {
-        case keycapture::kKeyMessage: {
+        case kMsgHookKey: {
             const auto change = capture_.onKeyEvent(static_cast<int>(wp),
                                                     static_cast<std::uint32_t>(lp & 0xFF));
             if (change == ComboCapture::Change::Modifier) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // CDlgSingleCombo: the key-combination tab. Four modifier toggles and the last key captured
-// through the keyboard hook (message 1034).
+// through the keyboard hook (kMsgHookKey).
 #include <array>
 
 #include "pages/setting_panel_model.h"

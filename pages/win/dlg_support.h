@@ -19,11 +19,11 @@
 #include "pages/win/url_downloader_win.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/gdi_bitmap_btn.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::pages {
 
 // To the main window: restore the default settings (no parameters).
-inline constexpr UINT kMsgRestoreDefaults = 2054;
 
 class CDlgSupport : public CPageBase {
 public:

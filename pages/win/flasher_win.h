@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pages/flasher_start.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::pages {
 
@@ -19,9 +20,6 @@ namespace q350::pages {
 inline constexpr wchar_t kFlasherPath[] = L"//update//FwFlash.exe";
 inline constexpr wchar_t kFlasherParameters[] = L"-QUORV";
 
-// Private messages of the main window: no parameters; wParam the exit code.
-inline constexpr UINT kMsgFlasherStarting = 2061;
-inline constexpr UINT kMsgFlasherEnded = 2062;
 // The exit code reported for a flasher that could not be started or waited for.
 inline constexpr std::uint32_t kFlasherNotStarted = 0xFFFFFFFFu;
 

@@ -28,7 +28,6 @@ constexpr COLORREF kEditBackground = RGB(15, 15, 15);
 constexpr COLORREF kRowText = RGB(150, 150, 150);
 constexpr COLORREF kSelectedFill = RGB(37, 37, 37);
 // Posted to the page when an in-place edit has ended: wParam = the row.
-constexpr UINT kMsgRowRenamed = WM_APP + 16;
 constexpr DWORD kNumberEdit = WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL | ES_CENTER;
 constexpr DWORD kKeyEditStyle = WS_CHILD | ES_READONLY | ES_AUTOHSCROLL | ES_CENTER;
 
@@ -454,7 +453,7 @@ void CMacroDlg::OnPicture(WPARAM press, HWND picture) {
     }
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         if (picture == pictures_[i].hwnd()) {
-            SendMessageW(hwnd_, keycapture::kKeyMessage, static_cast<WPARAM>(kPictureKeys[i]),
+            SendMessageW(hwnd_, kMsgHookKey, static_cast<WPARAM>(kPictureKeys[i]),
                          press == WM_LBUTTONDOWN ? 0 : kKeyReleasedFlag);
         }
     }
@@ -500,7 +499,7 @@ bool CMacroDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             result = reinterpret_cast<LRESULT>(editBrush_.get());
             return true;
         }
-        case ui::kMsgListSelection:
+        case kMsgListSelection:
             if (wp == kEventListId) {
                 EndRename();
             }
@@ -516,7 +515,7 @@ bool CMacroDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             result = 1;
             return true;
-        case ui::kMsgListEdited:
+        case kMsgListEdited:
             if (wp == kMacroListId) {
                 const int row = static_cast<int>(lp);
                 const HWND edit = macroList_.editWindow();
@@ -535,15 +534,15 @@ bool CMacroDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         case kMsgRowRenamed:
             OnRenamed(static_cast<int>(wp));
             return true;
-        case keycapture::kKeyMessage:
+        case kMsgHookKey:
             OnKey(static_cast<int>(wp), static_cast<unsigned>(lp));
             result = 1;
             return true;
-        case ui::kMsgButtonPress:
+        case kMsgButtonPress:
             OnPicture(wp, reinterpret_cast<HWND>(lp));
             result = 1;
             return true;
-        case kMsgMenuChoice:
+        case kMsgSkinMenuChoice:
             menus_.destroyMenu();
             OnGroupChosen(LOWORD(lp));
             return true;

@@ -12,13 +12,12 @@
 #include "pages/page_host.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/framework/window.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::pages {
 
 // Hover help: lParam = hint code, to the main window.
-inline constexpr UINT kMsgHint = 2053;
 // The menu library's choice: the chosen item's id in the low 16 bits of lParam.
-inline constexpr UINT kMsgMenuChoice = 1281;
 
 class WinPageHost : public PageHost {
 public:
@@ -26,7 +25,7 @@ public:
     virtual HWND mainWindow() const = 0;
     // The program folder, ending with a backslash.
     virtual const std::wstring& programFolder() const = 0;
-    // Key delivery of the keyboard-hook library (message 1034 to the receiver); nothing happens
+    // Key delivery of the keyboard-hook library (kMsgHookKey to the receiver); nothing happens
     // when the library did not load.
     virtual void setKeyReceiver(HWND window) = 0;
     virtual void setKeyDelivery(bool on) = 0;

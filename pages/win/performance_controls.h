@@ -18,11 +18,11 @@
 #include "skin/win/framework/gdiplus_include.h"
 #include "skin/win/gdi_bitmap_btn.h"
 #include "skin/win/png_h_slider.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::pages {
 
 // The page's own message: the values of level lParam (1..4) are to be redrawn.
-inline constexpr UINT kMsgLevelChanged = 2049;
 
 // The page's four sheets while the controls are made; the buttons cut their looks and the sliders
 // their backgrounds out of them. The controls keep what they need; none is used after Create.

@@ -262,7 +262,7 @@ void CStsDlg::Finish() {
 
 bool CStsDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-        case kMsgDriverEvent:
+        case kMsgStatisticsEvent:
             if (const auto counter = model_.countEvent(static_cast<std::uint32_t>(wp))) {
                 InvalidateNumbers(NumbersShowing(*counter));
                 ShowLevel();

@@ -20,13 +20,12 @@
 #include "pages/win/page_base.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/gdi_bitmap_btn.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::pages {
 
 // From the main window: a driver event word in wParam.
-inline constexpr UINT kMsgDriverEvent = 1225;
 // From the sampler: the pointer's screen position, x in wParam and y in lParam (signed).
-inline constexpr UINT kMsgPointerSample = 1226;
 
 // Redraws the travel and hands changed counters to the saver.
 inline constexpr UINT_PTR kTimerStatistics = 1;

@@ -234,7 +234,7 @@ private:
         state_ = watch_.check(now);
         const int percent = watch_.percent();
         if (percent != lastPosition()) {
-            SendMessageW(hwnd_, ui::kMsgProgress, static_cast<WPARAM>(percent), 0);
+            SendMessageW(hwnd_, kMsgProgress, static_cast<WPARAM>(percent), 0);
         }
         if (state_ != TransferState::Running) {
             KillTimer(hwnd_, kWatchTimer);

@@ -1,6 +1,6 @@
 #pragma once
-// Resource numbers of the skin's pictures compiled into the program (skin_resources.rc), and the
-// private window messages the skinned controls send.
+// Resource numbers of the skin's pictures compiled into the program (skin_resources.rc); the
+// private window messages the skinned controls send are in the message table.
 #define IDB_INFO_QUESTION_DOWN 131
 #define IDB_INFO_NOTICE_DOWN 132
 #define IDB_INFO_QUESTION_NORMAL 133
@@ -21,15 +21,5 @@
 #define IDC_PICKER 183
 
 #ifdef __cplusplus
-namespace q350::ui {
-inline constexpr unsigned kMsgButtonPress = 1805;    // wParam 513 press / 514 release, lParam hwnd
-inline constexpr unsigned kMsgSliderPos = 2048;      // wParam position, lParam id
-inline constexpr unsigned kMsgEditChanged = 2050;    // wParam edit window, lParam id
-inline constexpr unsigned kMsgProgressPos = 1104;    // wParam position, lParam id
-inline constexpr unsigned kMsgListSelection = 1125;  // wParam list id, lParam row
-inline constexpr unsigned kMsgListEdited = 1136;     // wParam list id, lParam row
-inline constexpr unsigned kMsgScrollLayout = 1124;   // wParam has vertical bar, lParam left side
-inline constexpr unsigned kMsgMenuChoice = 1025;     // wParam 0, lParam command id (0: closing)
-inline constexpr unsigned kMsgProgress = 1067;       // wParam position
-}  // namespace q350::ui
+#include "skin/win/framework/messages.h"
 #endif

@@ -53,7 +53,7 @@ bool CWndPopup::LoadFrameImage() {
 bool CWndPopup::Create(HWND parent, const RECT& rect) {
     RegisterWindowClass(kPopupClass, CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW), nullptr);
     showPos_ = {rect.left, rect.top};
-    notifyMessage_ = kMsgMenuChoice;
+    notifyMessage_ = kMsgLanguageChoice;
     return Window::Create(kPopupClass, L"", WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, rect,
                           parent, 0);
 }

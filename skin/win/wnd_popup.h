@@ -16,6 +16,7 @@
 #include "skin/win/framework/gdi.h"
 #include "skin/win/framework/gdiplus_include.h"
 #include "skin/win/framework/window.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::ui {
 
@@ -42,7 +43,7 @@ protected:
     void OnFinalMessage() override { delete this; }
 
     Font font_;
-    UINT notifyMessage_ = 1025;
+    UINT notifyMessage_ = kMsgLanguageChoice;
 
 private:
     void HoverAtCursor();

@@ -63,7 +63,7 @@ protected:
             case WM_COMMAND:
                 OnCommand(reinterpret_cast<HWND>(lp));
                 return true;
-            case kMsgMenuChoice:
+            case kMsgLanguageChoice:
                 if (lp == 0) {
                     menu_ = nullptr;
                 } else if (menu_) {

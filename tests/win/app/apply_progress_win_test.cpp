@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win/main_window_messages.h"
+#include "skin/win/framework/messages.h"
 #include "base/settings_store.h"
 
 namespace q350::app {

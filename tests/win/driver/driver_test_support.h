@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the driver-link tests: a window that collects message 2027, a scripted driver
+// Shared pieces of the driver-link tests: a window that collects kMsgDriverEvent, a scripted driver
 // device and a temporary simulated mouse.
 #include <windows.h>
 
@@ -15,10 +15,10 @@
 #include "device/driver_channel.h"
 #include "device/mouse_state_file.h"
 #include "device/win/driver_link_win.h"
+#include "skin/win/framework/messages.h"
 
 namespace q350::testing {
 
-inline constexpr UINT kMsgDriverEvent = 2027;
 
 // A hidden message-only window that records the words of every 2027 it receives.
 class EventSink {

@@ -64,7 +64,7 @@ TEST(UsbDriverConnect, FailsWhileTheDriverIsAbsentThenRegistersAndSendsBothSetti
 }
 
 // The whole road inside the program: an event queued in the simulated mouse, the simulated driver,
-// the semaphore and worker, message 2027, and the handler with the active profile.
+// the semaphore and worker, kMsgDriverEvent, and the handler with the active profile.
 TEST(UsbDriverEvents, QueuedPressesAndDpiChangeBecomeDesktopActions) {
     VirtualMouseState state;
     state.events = {HostActionEventWord(kActionPlaySound, 2), kResolutionChangedEvent,

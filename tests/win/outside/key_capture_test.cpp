@@ -13,11 +13,12 @@
 namespace {
 
 using namespace q350::keycapture;
+using q350::kMsgHookKey;
 
 std::vector<std::pair<WPARAM, LPARAM>> g_received;
 
 LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == kKeyMessage) {
+    if (msg == kMsgHookKey) {
         g_received.emplace_back(wp, lp);
         return 0;
     }

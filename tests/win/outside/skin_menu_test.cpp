@@ -16,6 +16,8 @@
 namespace {
 
 using namespace q350::skinmenu;
+using q350::kMsgSkinMenuChoice;
+using q350::kMsgSkinMenuRowText;
 
 constexpr int kRow = 24;
 
@@ -26,7 +28,7 @@ struct Choice {
 std::vector<Choice> g_choices;
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == kChoiceMessage) {
+    if (msg == kMsgSkinMenuChoice) {
         g_choices.push_back({wp, lp});
         return 0;
     }
@@ -57,7 +59,7 @@ std::vector<HWND> Popups() {
 
 std::wstring RowText(HWND popup, int row) {
     wchar_t text[kTextChars] = {};
-    const LRESULT n = SendMessageW(popup, kRowTextMessage, static_cast<WPARAM>(row),
+    const LRESULT n = SendMessageW(popup, kMsgSkinMenuRowText, static_cast<WPARAM>(row),
                                    reinterpret_cast<LPARAM>(text));
     return n < 0 ? L"<no row>" : std::wstring(text, static_cast<std::size_t>(n));
 }

@@ -66,7 +66,7 @@ protected:
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
         SendMessageW(list, LB_SETCURSEL, 0, 0);
-        PostMessageW(page_->hwnd(), ui::kMsgListSelection, kMacroListId, 0);
+        PostMessageW(page_->hwnd(), kMsgListSelection, kMacroListId, 0);
         Pump();
     }
     void TearDown() override {
@@ -82,13 +82,13 @@ protected:
     }
     void Picture(POINT p) {
         const HWND control = ControlAt(page_->hwnd(), p);
-        SendMessageW(page_->hwnd(), ui::kMsgButtonPress, WM_LBUTTONDOWN,
+        SendMessageW(page_->hwnd(), kMsgButtonPress, WM_LBUTTONDOWN,
                      reinterpret_cast<LPARAM>(control));
-        SendMessageW(page_->hwnd(), ui::kMsgButtonPress, WM_LBUTTONUP,
+        SendMessageW(page_->hwnd(), kMsgButtonPress, WM_LBUTTONUP,
                      reinterpret_cast<LPARAM>(control));
     }
     void Key(UINT vk, LPARAM flags) {
-        PostMessageW(page_->hwnd(), keycapture::kKeyMessage, vk, flags);
+        PostMessageW(page_->hwnd(), kMsgHookKey, vk, flags);
         Pump();
     }
     std::vector<std::uint32_t> Stored() {

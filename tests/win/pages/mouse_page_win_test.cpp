@@ -112,9 +112,9 @@ TEST_F(PanelWin, KeysFromTheHookMakeACombinationAndDeliveryFollowsTheTab) {
         [this](ScriptedPanel& p) {
             ASSERT_NE(host.receiver, nullptr);
             EXPECT_EQ(host.receiver, p.combo().hwnd());
-            PostMessageW(host.receiver, keycapture::kKeyMessage, 0xA2, 0x00);  // left Ctrl
-            PostMessageW(host.receiver, keycapture::kKeyMessage, 0xA2, 0x80);
-            PostMessageW(host.receiver, keycapture::kKeyMessage, 'C', 0x00);
+            PostMessageW(host.receiver, kMsgHookKey, 0xA2, 0x00);  // left Ctrl
+            PostMessageW(host.receiver, kMsgHookKey, 0xA2, 0x80);
+            PostMessageW(host.receiver, kMsgHookKey, 'C', 0x00);
         },
         [](ScriptedPanel& p) { Click(p.hwnd(), kBaseTab); },
         [](ScriptedPanel& p) { Click(p.hwnd(), kComboTab); },

@@ -225,7 +225,7 @@ TEST_F(StatisticsPageWin, AWrongTypedValueLosesOnlyItselfAndIsRepairedWhenThePag
 TEST_F(StatisticsPageWin, ChangesReachTheStoreWithinSecondsAndOnlyWhenThereAreChanges) {
     Plant({7, 0, 0, 0, 0, 0});
     auto page = Open();
-    SendMessageW(page->hwnd(), kMsgDriverEvent, 0x0001, 0);
+    SendMessageW(page->hwnd(), kMsgStatisticsEvent, 0x0001, 0);
     const ULONGLONG start = GetTickCount64();
     ASSERT_TRUE(PumpUntil([&] { return Stored()[kLeftClicks] == 8; }, 12'000));
     EXPECT_LT(GetTickCount64() - start, 10'000u);
@@ -235,7 +235,7 @@ TEST_F(StatisticsPageWin, ChangesReachTheStoreWithinSecondsAndOnlyWhenThereAreCh
     PumpFor(kTimerStatisticsMs + 1500);
     EXPECT_EQ(StoredType(L"LeftClickCount"), static_cast<DWORD>(REG_NONE));
 
-    SendMessageW(page->hwnd(), kMsgDriverEvent, 0x0101, 0);
+    SendMessageW(page->hwnd(), kMsgStatisticsEvent, 0x0101, 0);
     page->SessionEnding();  // written before it returns
     EXPECT_EQ(Stored(), (Counters{8, 0, 0, 1, 0, 0}));
 }
@@ -249,10 +249,10 @@ TEST_F(StatisticsPageWin, ForwardedEventsRaiseTheLevelItsPictureIconsAndBar) {
     EXPECT_EQ(LitIcons(*page), 1);
     EXPECT_EQ(page->levelBarWidth(), 20);
     for (WPARAM word : {0x0003, 0x9001, 0x4000C202}) {
-        EXPECT_EQ(SendMessageW(page->hwnd(), kMsgDriverEvent, word, 0), 0);
+        EXPECT_EQ(SendMessageW(page->hwnd(), kMsgStatisticsEvent, word, 0), 0);
     }
     EXPECT_EQ(page->model().counters()[kLeftClicks], 99'999u);
-    SendMessageW(page->hwnd(), kMsgDriverEvent, 0x8B04, 0);  // the 100,000th click
+    SendMessageW(page->hwnd(), kMsgStatisticsEvent, 0x8B04, 0);  // the 100,000th click
     EXPECT_EQ(page->model().counters()[kMiddleClicks], 1u);
     EXPECT_EQ(page->shownLevel(), 1);
     EXPECT_EQ(page->trophyIcon(1).checkState, 1);
@@ -308,7 +308,7 @@ TEST_F(StatisticsPageWin, GrownNumbersAreRedrawnWholeInBothLayouts) {
         const Rect left = NumberRect(kNumberLeft, chinese);
         const Rect total = NumberRect(kNumberClicks, chinese);
         const std::vector<COLORREF> nine = Pixels(page->hwnd(), left);
-        SendMessageW(page->hwnd(), kMsgDriverEvent, 0x0001, 0);  // 1000000000: one digit more
+        SendMessageW(page->hwnd(), kMsgStatisticsEvent, 0x0001, 0);  // 1000000000: one digit more
         UpdateWindow(page->hwnd());
         const std::vector<COLORREF> grown = Pixels(page->hwnd(), left);
         const std::vector<COLORREF> grownTotal = Pixels(page->hwnd(), total);

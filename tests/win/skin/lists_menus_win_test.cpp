@@ -176,19 +176,19 @@ TEST(LanguageMenuWin, TwelveItemsMeasure116By273AndReportChoices) {
     SendMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, third);
     SendMessageW(popup, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 6 + 5 * 22 + 5));
     EXPECT_EQ(menu->hotItem(), 2);
-    EXPECT_TRUE(host.Of(kMsgMenuChoice).empty());  // pressing alone changes nothing
+    EXPECT_TRUE(host.Of(kMsgLanguageChoice).empty());  // pressing alone changes nothing
     SendMessageW(popup, WM_LBUTTONUP, 0, third);
-    auto choices = host.Of(kMsgMenuChoice);
+    auto choices = host.Of(kMsgLanguageChoice);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_EQ(choices[0].lp, 3);  // French
     // Releasing elsewhere only removes the highlight.
     SendMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, third);
     SendMessageW(popup, WM_LBUTTONUP, 0, MAKELPARAM(20, 6 + 7 * 22 + 5));
     EXPECT_EQ(menu->hotItem(), -1);
-    EXPECT_EQ(host.Of(kMsgMenuChoice).size(), 1u);
+    EXPECT_EQ(host.Of(kMsgLanguageChoice).size(), 1u);
     // Closing tells the owner with 0 and frees the object.
     SendMessageW(popup, WM_CLOSE, 0, 0);
-    choices = host.Of(kMsgMenuChoice);
+    choices = host.Of(kMsgLanguageChoice);
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[1].lp, 0);
     EXPECT_FALSE(IsWindow(popup));
