@@ -8,16 +8,11 @@
 #include "base/win/module.h"
 #include "device/device_commands.h"
 #include "device/device_protocol.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::app {
 
-namespace {
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-}  // namespace
+using ui::Wide;
 
 MouseQuery QueryUnlessBusy(DeviceCommands& device, std::mutex& deviceMutex) {
     return [&device, &deviceMutex](std::uint8_t opcode, std::uint32_t& value) {

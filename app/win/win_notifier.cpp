@@ -4,14 +4,11 @@
 
 #include "skin/win/framework/window.h"
 #include "skin/win/info_dlg.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::app {
 
-namespace {
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-}  // namespace
+using ui::Wide;
 
 void ShowAutoCloseNotice(HWND owner, std::u16string_view text) {
     ui::CInfoDlg box;

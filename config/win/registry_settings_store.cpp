@@ -1,9 +1,12 @@
 #include "config/win/registry_settings_store.h"
+#include "skin/win/framework/win_helpers.h"
 
 #include <cstring>
 #include <utility>
 
 namespace q350 {
+
+using ui::Wide;
 
 namespace {
 
@@ -24,10 +27,6 @@ public:
 private:
     HKEY key_ = nullptr;
 };
-
-std::wstring Wide(std::u16string_view s) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(s.data()), s.size());
-}
 
 StoreResult FromError(LONG rc) {
     return rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND ? StoreResult::Missing

@@ -7,8 +7,12 @@
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
 #include "skin/win/skin_ids.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::ToRect;
+using ui::WindowText;
 
 namespace {
 
@@ -24,22 +28,6 @@ constexpr int kTravelShortening = 5;
 constexpr unsigned kSliderIds[3] = {kSliderRed, kSliderGreen, kSliderBlue};
 constexpr unsigned kEditIds[3] = {kEditRed, kEditGreen, kEditBlue};
 constexpr Channel kChannels[3] = {Channel::Red, Channel::Green, Channel::Blue};
-
-RECT ToRect(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-std::u16string WindowText(HWND hwnd) {
-    const int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return std::u16string(text.begin(), text.end());
-}
-
-POINT PointOf(LPARAM lp) {
-    return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-}
 
 // The page whose keys are filtered (there is one LED page).
 HWND gFilteredPage = nullptr;
@@ -345,7 +333,7 @@ bool CColorSetDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             result = 1;
             return true;
         case WM_LBUTTONDOWN: {
-            const POINT p = PointOf(lp);
+            const POINT p = ui::PointFromLParam(lp);
             if (OnWheel(Point{p.x, p.y})) {
                 OnWheelPress(p);
             }
@@ -353,7 +341,7 @@ bool CColorSetDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         }
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE: {
-            const POINT p = PointOf(lp);
+            const POINT p = ui::PointFromLParam(lp);
             if (OnWheel(Point{p.x, p.y}) && picker_ != nullptr) {
                 SetCursor(picker_);
             }

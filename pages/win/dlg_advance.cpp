@@ -7,8 +7,11 @@
 #include "lang/language_table.h"
 #include "skin/win/framework/window.h"
 #include "skin/win/info_dlg.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::Wide;
 
 namespace {
 struct RowRects {
@@ -25,7 +28,6 @@ constexpr lang::StringId kRowTexts[kAdvancedRowCount] = {
     lang::StringId::str_advanced_file, lang::StringId::str_advanced_dir};
 constexpr COLORREF kLabelColour = RGB(88, 95, 105);
 
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 }  // namespace
 
 CDlgAdvance::CDlgAdvance(int button)

@@ -4,8 +4,11 @@
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
 #include "skin/win/skin_scroll.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::Wide;
 
 namespace {
 constexpr UINT kGamesId = 10001;
@@ -15,7 +18,6 @@ constexpr RECT kMacrosRect{188, 1, 369, 168};
 constexpr int kRowHeight = 16;
 constexpr WORD kScrollSkinResource = 147;
 
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 }  // namespace
 
 CDlgMacroSet::CDlgMacroSet(const MacroLibrary& library, bool chinese)

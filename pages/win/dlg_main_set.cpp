@@ -9,24 +9,16 @@
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
 #include "skin/win/skin_ids.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::ToRect;
 
 namespace {
 
 constexpr const wchar_t* kSheetFiles[] = {L"Q350_Main_Normal.bmp", L"Q350_Main_Over.bmp",
                                           L"Q350_Main_Down.bmp", L"Q350_Main_Disable.bmp"};
-
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-Rect WindowRectIn(HWND window, HWND reference) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    if (reference != nullptr) {
-        MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
-    }
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 }  // namespace
 
@@ -156,7 +148,7 @@ void CDlgMainSet::TrackMarkers() {
     const bool inFront = main != nullptr && GetForegroundWindow() == main;
     for (int k = 0; k < kButtonCount; ++k) {
         const auto n = static_cast<std::size_t>(k);
-        const Rect label = WindowRectIn(labels_[n].hwnd(), nullptr);
+        const Rect label = ui::RectIn(labels_[n].hwnd(), nullptr);
         const MarkerState state = MarkerFor(label, Point{cursor.x, cursor.y}, inFront);
         if (state == MarkerState::Kept) {
             continue;
@@ -179,12 +171,12 @@ void CDlgMainSet::TrackMarkers() {
 void CDlgMainSet::PostHoverHelp(POINT p) {
     std::vector<HintArea> areas;
     for (int k = 0; k < kButtonCount; ++k) {
-        areas.push_back({WindowRectIn(labels_[static_cast<std::size_t>(k)].hwnd(), hwnd_),
+        areas.push_back({ui::RectIn(labels_[static_cast<std::size_t>(k)].hwnd(), hwnd_),
                          LabelHint(k)});
     }
     for (int m = 0; m < kModeCount; ++m) {
         areas.push_back(
-            {WindowRectIn(modes_[static_cast<std::size_t>(m)].hwnd(), hwnd_), kHintModeFirst + m});
+            {ui::RectIn(modes_[static_cast<std::size_t>(m)].hwnd(), hwnd_), kHintModeFirst + m});
     }
     performance_.AddHintAreas(areas);
     for (int hint : HintsAt(Point{p.x, p.y}, areas)) {
@@ -219,7 +211,7 @@ bool CDlgMainSet::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             return false;
         case WM_MOUSEMOVE:
-            PostHoverHelp(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+            PostHoverHelp(ui::PointFromLParam(lp));
             return false;
         case kMsgSliderPos:
             performance_.OnSlider(static_cast<int>(wp), static_cast<unsigned>(lp));

@@ -14,8 +14,12 @@
 #include "lang/win/shared_xml_reader.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::ToRect;
+using ui::Wide;
 
 namespace {
 
@@ -25,14 +29,6 @@ constexpr wchar_t kVersionFont[] = L"MS Shell Dlg";
 constexpr float kVersionFontSize = 12.0f;
 constexpr Gdiplus::ARGB kVersionColour = 0xFFC1D2EE;
 constexpr DWORD kPathChars = 1024;
-
-RECT ToRect(const skin::Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 // The maker's server; a build made for the tests may be pointed at another one. The shipped
 // program has no such way in at all: neither the code nor the variable's name is in it.

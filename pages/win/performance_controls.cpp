@@ -6,8 +6,11 @@
 #include "pages/performance_layout.h"
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::ToRect;
 
 namespace {
 constexpr wchar_t kThumb[] = L"Slider.png";
@@ -16,14 +19,6 @@ constexpr COLORREF kValueColour = RGB(88, 99, 105);
 constexpr int kDpiTravelCut = 10;
 constexpr int kOtherTravelCut = 20;
 
-RECT ToRect(const skin::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-skin::Rect WindowRectIn(HWND window, HWND reference) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right, r.bottom};
-}
 }  // namespace
 
 PerformanceControls::PerformanceControls(WinPageHost& host, bool chineseLayout)
@@ -379,7 +374,7 @@ void PerformanceControls::Paint(HDC dc) {
 void PerformanceControls::AddHintAreas(std::vector<HintArea>& areas) const {
     auto add = [&](HWND w, int hint) {
         if (w != nullptr) {
-            areas.push_back({WindowRectIn(w, page_), hint});
+            areas.push_back({ui::RectIn(w, page_), hint});
         }
     };
     add(presetForm_.hwnd(), kHintDpiForm);

@@ -8,24 +8,16 @@
 #include "pages/mouse_page_layout.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::ToRect;
 
 namespace {
 
 constexpr const wchar_t* kSheetFiles[] = {L"Sts_Normal.bmp", L"Sts_Over.bmp", L"Sts_Down.bmp"};
 constexpr COLORREF kNumberColour = RGB(220, 220, 220);
-
-RECT ToRect(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-Rect WindowRectIn(HWND window, HWND reference) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 // Positions travel as the message's parameters; screens left of or above the main one have
 // negative coordinates.
@@ -228,8 +220,8 @@ void CStsDlg::Reset() {
 }
 
 void CStsDlg::PostHoverHelp(POINT p) {
-    const std::vector<HintArea> areas = {{WindowRectIn(reset_.hwnd(), hwnd_), kHintReset},
-                                         {WindowRectIn(trophy_.hwnd(), hwnd_), kHintTrophy}};
+    const std::vector<HintArea> areas = {{ui::RectIn(reset_.hwnd(), hwnd_), kHintReset},
+                                         {ui::RectIn(trophy_.hwnd(), hwnd_), kHintTrophy}};
     for (int hint : HintsAt(Point{p.x, p.y}, areas)) {
         PostHint(hint);
     }
@@ -293,7 +285,7 @@ bool CStsDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             return false;
         case WM_MOUSEMOVE:
-            PostHoverHelp(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+            PostHoverHelp(ui::PointFromLParam(lp));
             return false;
         case WM_DESTROY:
             StopTimer(kTimerStatistics);

@@ -2,16 +2,13 @@
 
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::ui {
 
 namespace {
 
 bool gChinese = false;
-
-std::wstring Wide(const std::u16string& s) {
-    return std::wstring(s.begin(), s.end());
-}
 
 Dialog::Template InfoTemplate() {
     Dialog::Template t;

@@ -6,6 +6,7 @@
 #include "skin/win/framework/gdi.h"
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::ui {
 
@@ -16,10 +17,6 @@ const wchar_t* SliderClass() {
         RegisterWindowClass(L"Q350SliderPart", CS_DBLCLKS, nullptr, nullptr);
     (void)registered;
     return L"Q350SliderPart";
-}
-
-skin::Rect ToSkin(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
 }
 
 }  // namespace
@@ -58,7 +55,7 @@ void CPngHSlider::SetPicture(const std::wstring& picturePath) {
 
 void CPngHSlider::SetPos(int value) {
     pos_ = skin::SliderAcceptedPos(value, min, max);
-    const int x = skin::SliderThumbLeft(ToSkin(track_), size_.cx, pos_, min, max);
+    const int x = skin::SliderThumbLeft(ui::ToSkinRect(track_), size_.cx, pos_, min, max);
     const int y = placeTop ? track_.top : track_.bottom - size_.cy;
     if (hwnd_)
         MoveWindow(hwnd_, x, y, size_.cx, size_.cy, TRUE);
@@ -104,9 +101,9 @@ bool CPngHSlider::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
             GetWindowRect(hwnd_, &r);
             MapWindowPoints(nullptr, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
             const int dx =
-                skin::SliderLimitDrag(ToSkin(track_), r.left, r.right, GET_X_LPARAM(lp) - pressX_);
+                skin::SliderLimitDrag(ui::ToSkinRect(track_), r.left, r.right, GET_X_LPARAM(lp) - pressX_);
             const int pos =
-                skin::SliderPosFromThumbLeft(ToSkin(track_), size_.cx, r.left + dx, min, max);
+                skin::SliderPosFromThumbLeft(ui::ToSkinRect(track_), size_.cx, r.left + dx, min, max);
             SetPos(pos);
             PostMessageW(GetParent(hwnd_), kMsgSliderPos, static_cast<WPARAM>(pos_), id_);
             return true;
