@@ -151,6 +151,8 @@ bool CQ350ConfigDlg::OnInitDialog() {
     model_.markActiveProfileTab();
     ShowProfileTabs();
     macros_.load();
+    // Started hidden with no icon to come back through: the window shows itself instead.
+    tray_.onUnavailable = [this] { ShowFromTray(); };
     tray_.add(hwnd_, icon_);
     OpenMouse();
     RefreshSettingPages();
@@ -333,6 +335,9 @@ bool CQ350ConfigDlg::StartFlasher() {
 // ---- messages -----------------------------------------------------------------------------------
 
 bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (tray_.OnMessage(msg, wp, lp)) {
+        return true;
+    }
     switch (msg) {
         case WM_PAINT:
             Paint();
@@ -406,11 +411,13 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             result = 1;
             return true;
         case kMsgRestoreDefaults:
-            // The support page's restore: defaults into the record, then the same download.
+            // The support page's restore: defaults into the record, then the same download;
+            // refused while a download runs, as a second Apply is.
             NoteModeBeforeDownload();
-            files_.restoreDefaults();
-            RefreshSettingPages();
-            OnApply();
+            if (RestoreDefaultsUnlessDownloading(files_, downloading_ || shutDown_)) {
+                RefreshSettingPages();
+                OnApply();
+            }
             return true;
         case WM_DEVICECHANGE:
             OnDeviceChange(wp, lp);
@@ -623,6 +630,10 @@ void CQ350ConfigDlg::ShowFromTray() {
 }
 
 void CQ350ConfigDlg::HideToTray() {
+    if (tray_.gaveUp()) {
+        Minimise();  // hidden, the window could not be brought back
+        return;
+    }
     model_.windowHidden = true;
     ShowWindow(hwnd_, SW_HIDE);
     SuspendKeyCapture();
@@ -639,10 +650,7 @@ void CQ350ConfigDlg::Minimise() {
 }
 
 void CQ350ConfigDlg::OpenLanguageMenu() {
-    if (languageMenu_ != nullptr && IsWindow(languageMenu_->hwnd())) {
-        PostMessageW(languageMenu_->hwnd(), WM_CLOSE, 0, 0);
-    }
-    languageMenu_ = nullptr;
+    languageMenu_.close();
     RECT b{};
     GetWindowRect(language_.hwnd(), &b);
     const Rect r = LanguageMenuRect(Rect{b.left, b.top, b.right, b.bottom});
@@ -651,13 +659,13 @@ void CQ350ConfigDlg::OpenLanguageMenu() {
         delete menu;
         return;
     }
-    languageMenu_ = menu;
+    languageMenu_.set(*menu, hwnd_);  // the menu deletes itself when it closes
 }
 
 void CQ350ConfigDlg::OnLanguageChoice(WPARAM wp, LPARAM lp) {
     const lang::LanguageServices services = LanguageServicesOf(ini_, store_, folder_);
     const lang::LanguageSwitch s =
-        lang::SwitchLanguage(lang::TheLanguage(), services, languageMenu_ != nullptr, wp, lp);
+        lang::SwitchLanguage(lang::TheLanguage(), services, languageMenu_.open(), wp, lp);
     if (!s.acted) {
         return;
     }
@@ -668,10 +676,7 @@ void CQ350ConfigDlg::OnLanguageChoice(WPARAM wp, LPARAM lp) {
         pages_.LanguageChanged();
     }
     if (s.closeMenu) {
-        if (languageMenu_ != nullptr && IsWindow(languageMenu_->hwnd())) {
-            PostMessageW(languageMenu_->hwnd(), WM_CLOSE, 0, 0);
-        }
-        languageMenu_ = nullptr;
+        languageMenu_.close();
     }
 }
 
@@ -886,10 +891,7 @@ void CQ350ConfigDlg::OnClose() {
     events_->shutdown();
     usbDriver_.Destroy();
     pages_.DestroyAll();
-    if (languageMenu_ != nullptr && IsWindow(languageMenu_->hwnd())) {
-        DestroyWindow(languageMenu_->hwnd());
-    }
-    languageMenu_ = nullptr;
+    languageMenu_.destroy();
     if (dpiIndicator_.hwnd()) {
         dpiIndicator_.Destroy();
     }
