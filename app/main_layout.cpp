@@ -54,12 +54,15 @@ Rect LanguageMenuRect(const Rect& b) {
 }
 
 std::optional<int> HintAt(Point p, std::span<const HintArea> areas) {
+    // Every matching control posts its hint in turn, so the last one is what the status line
+    // ends up showing.
+    std::optional<int> hint;
     for (const HintArea& a : areas) {
         if (a.rect.inflated(1).contains(p)) {
-            return a.hint;
+            hint = a.hint;
         }
     }
-    return std::nullopt;
+    return hint;
 }
 
 std::optional<StringId> HintStringId(int hint) {

@@ -101,7 +101,7 @@ struct HintArea {
     Rect rect;  // the control's window rectangle in client coordinates
     int hint;
 };
-// The hint of the first area under the point, or nothing.
+// The hint of the last area under the point (in the order given), or nothing.
 std::optional<int> HintAt(Point p, std::span<const HintArea> areas);
 
 // The string behind a fixed hint id; nothing for label hints and ids without text.

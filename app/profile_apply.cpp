@@ -55,6 +55,14 @@ bool RunApply(ProfileFiles& files, const ApplyServices& services,
     return DownloadProfile(MakeApplyJob(files, services, std::move(progress)), report);
 }
 
+bool RestoreDefaultsUnlessDownloading(ProfileFiles& files, bool downloading) {
+    if (downloading) {
+        return false;
+    }
+    files.restoreDefaults();
+    return true;
+}
+
 bool FinishApply(ProfileFiles& files, const DownloadReport& report) {
     ProfileSlot& slot = files.activeSlotRecord();
     for (int m = 0; m < kModeCount; ++m) {

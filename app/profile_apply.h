@@ -61,6 +61,11 @@ bool RunApply(ProfileFiles& files, const ApplyServices& services,
 // shown why).
 bool FinishApply(ProfileFiles& files, const DownloadReport& report);
 
+// The support page's restore: the defaults go into the record and the active slot forgets its
+// macros, unless a download runs; its worker reads the record and the slot, so the restore is
+// refused then, as a second Apply is. True when the defaults are in (an Apply follows).
+bool RestoreDefaultsUnlessDownloading(ProfileFiles& files, bool downloading);
+
 // The text shown when a download failed.
 inline constexpr std::u16string_view kSettingErrorText = u"Setting Error";
 

@@ -170,7 +170,10 @@ std::span<const std::uint8_t> MacroLibrary::bytes() const {
     return {reinterpret_cast<const std::uint8_t*>(records_->data()), kMacroFileSize};
 }
 
-void MacroLibrary::clear() { std::memset(records_->data(), 0, kMacroFileSize); }
+void MacroLibrary::clear() {
+    std::memset(records_->data(), 0, kMacroFileSize);
+    staged_.clear();
+}
 
 bool MacroLibrary::load() {
     std::vector<std::uint8_t> data;
@@ -212,6 +215,7 @@ bool MacroLibrary::save() {
             }
             return false;
         }
+        staged_.clear();
         return true;
     }
     clock_.sleepMs(kSaveSettleMs);
@@ -219,6 +223,9 @@ bool MacroLibrary::save() {
     clock_.sleepMs(kSaveSettleMs);
     if (!written && lastSaveError_ == FileError::None) {
         lastSaveError_ = FileError::Other;
+    }
+    if (written) {
+        staged_.clear();
     }
     return written;
 }
@@ -268,6 +275,26 @@ bool MacroLibrary::remove(std::uint32_t id) {
 }
 
 MacroLibrary::Change MacroLibrary::commitBlock(std::span<const std::uint8_t> block) {
+    const Change staged = stageBlock(block);
+    return staged == Change::Done ? writeStaged() : staged;
+}
+
+MacroLibrary::Change MacroLibrary::eraseMacro(std::uint32_t id) {
+    const Change staged = stageErase(id);
+    return staged == Change::Done ? writeStaged() : staged;
+}
+
+void MacroLibrary::keepForUndo(const MacroRecord& entry) {
+    const auto index = static_cast<std::size_t>(&entry - records_->data());
+    for (const auto& kept : staged_) {
+        if (kept.first == index) {
+            return;  // the oldest state is the one the file holds
+        }
+    }
+    staged_.emplace_back(index, std::make_unique<MacroRecord>(entry));
+}
+
+MacroLibrary::Change MacroLibrary::stageBlock(std::span<const std::uint8_t> block) {
     if (block.size() < kExchangeHeaderSize) {
         return Change::Refused;
     }
@@ -286,25 +313,31 @@ MacroLibrary::Change MacroLibrary::commitBlock(std::span<const std::uint8_t> blo
     if (target == records_->end()) {
         return Change::Full;
     }
-    const auto before = std::make_unique<MacroRecord>(*target);
+    keepForUndo(*target);
     FillEntry(*target, head, block);
-    if (!save()) {
-        *target = *before;
-        return Change::NotWritten;
-    }
     return Change::Done;
 }
 
-MacroLibrary::Change MacroLibrary::eraseMacro(std::uint32_t id) {
+MacroLibrary::Change MacroLibrary::stageErase(std::uint32_t id) {
     auto target = std::find_if(records_->begin(), records_->end(),
                                [&](const MacroRecord& r) { return r.id == id; });
     if (target == records_->end()) {
         return Change::Refused;
     }
-    const auto before = std::make_unique<MacroRecord>(*target);
+    keepForUndo(*target);
     std::memset(&*target, 0, sizeof(MacroRecord));
+    return Change::Done;
+}
+
+MacroLibrary::Change MacroLibrary::writeStaged() {
+    if (staged_.empty()) {
+        return Change::Done;
+    }
     if (!save()) {
-        *target = *before;
+        for (const auto& [index, before] : staged_) {
+            (*records_)[index] = *before;
+        }
+        staged_.clear();
         return Change::NotWritten;
     }
     return Change::Done;

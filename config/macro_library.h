@@ -160,6 +160,16 @@ public:
     Change commitBlock(std::span<const std::uint8_t> block);
     // Frees the entry with the id and saves; the entry stays when the file cannot be written.
     Change eraseMacro(std::uint32_t id);
+    // The same two changes in memory only, for an editor that writes the file a little later:
+    // Macro.cfg follows with writeStaged() (or any save). Done, Refused or Full as above.
+    Change stageBlock(std::span<const std::uint8_t> block);
+    Change stageErase(std::uint32_t id);
+    // Whether changes wait for the file.
+    bool hasStaged() const { return !staged_.empty(); }
+    // Writes the library with what was staged: Done (also when nothing waited), or NotWritten,
+    // and then every staged entry gets back what it held before its first staged change, so that
+    // memory and Macro.cfg stay alike.
+    Change writeStaged();
     // The first entry with the id, free entries included (the caller checks it is in use).
     const MacroRecord* find(std::uint32_t id) const;
     // The registry copy of a macro, or nothing when it is missing or not binary.
@@ -182,8 +192,13 @@ private:
     Clock& clock_;
     std::function<std::u16string()> missingFileText_;
     FileWriter writer_;
+    // Remembers what an entry held before its first staged change since the last write.
+    void keepForUndo(const MacroRecord& entry);
+
     std::unique_ptr<std::array<MacroRecord, kMacroLibraryEntries>> records_;
     FileError lastSaveError_ = FileError::None;
+    // Entry index and what it held when it was first staged.
+    std::vector<std::pair<std::size_t, std::unique_ptr<MacroRecord>>> staged_;
 };
 
 }  // namespace q350

@@ -87,6 +87,11 @@ std::u16string_view TooLongText(bool chinese) {
     return chinese ? u"一个宏最多 1000 个事件" : u"A macro holds 1000 events at most";
 }
 
+std::u16string_view LastKeyText(bool chinese) {
+    return chinese ? u"宏至少要保留一个按键事件：请重新录制或删除该宏"
+                   : u"A macro keeps at least one key event: record it again or delete the macro";
+}
+
 int EventRowKind(std::uint32_t event) {
     switch (MacroEventType(event)) {
         case kMacroKeyUp:
@@ -128,7 +133,7 @@ bool IsUsableExchangeBlock(const std::vector<std::uint8_t>& block) {
            head.size <= block.size();
 }
 
-MacroPageModel::MacroPageModel(PageHost& host) : host_(host) {}
+MacroPageModel::MacroPageModel(PageHost& host, WriteTimer& timer) : host_(host), timer_(timer) {}
 
 // ---- groups and macros --------------------------------------------------------------------------
 
@@ -277,8 +282,9 @@ SaveOutcome MacroPageModel::save() {
 }
 
 SaveOutcome MacroPageModel::storeBlock(const std::vector<std::uint8_t>& block) {
-    switch (host_.macros().commitBlock(block)) {
+    switch (host_.macros().stageBlock(block)) {
         case MacroLibrary::Change::Done:
+            changed();
             return SaveOutcome::Saved;
         case MacroLibrary::Change::Full:
             return SaveOutcome::LibraryFull;
@@ -288,6 +294,34 @@ SaveOutcome MacroPageModel::storeBlock(const std::vector<std::uint8_t>& block) {
             break;
     }
     return SaveOutcome::TooLong;
+}
+
+void MacroPageModel::changed() {
+    // The first change of a batch starts the timer and later ones leave it running, so a change
+    // waits at most the delay however quickly the next ones follow.
+    if (!timerRunning_) {
+        timerRunning_ = true;
+        timer_.start(kMacroWriteDelayMs);
+    }
+}
+
+bool MacroPageModel::writePending() const {
+    return host_.macros().hasStaged();
+}
+
+SaveOutcome MacroPageModel::writeNow() {
+    if (timerRunning_) {
+        timerRunning_ = false;
+        timer_.stop();
+    }
+    if (!host_.macros().hasStaged()) {
+        return SaveOutcome::Nothing;
+    }
+    if (host_.macros().writeStaged() == MacroLibrary::Change::Done) {
+        return SaveOutcome::Saved;
+    }
+    refresh();  // the library went back to what the file holds: so do the lists
+    return SaveOutcome::NotWritten;
 }
 
 // ---- new, delete, rename ------------------------------------------------------------------------
@@ -346,9 +380,11 @@ DeleteOutcome MacroPageModel::deleteSelected() {
         return DeleteOutcome::InUse;
     }
     const MacroRecord* stored = host_.macros().find(id);
-    if (stored != nullptr && IsMacroInUse(*stored) &&
-        host_.macros().eraseMacro(id) != MacroLibrary::Change::Done) {
-        return DeleteOutcome::NotWritten;
+    if (stored != nullptr && IsMacroInUse(*stored)) {
+        if (host_.macros().stageErase(id) != MacroLibrary::Change::Done) {
+            return DeleteOutcome::NotWritten;
+        }
+        changed();
     }
     rows_.erase(rows_.begin() + row);
     selected_.reset();
@@ -498,7 +534,11 @@ SaveOutcome MacroPageModel::deleteEvent(int index) {
     if (index < 0 || index >= static_cast<int>(events_.size()) || recording()) {
         return SaveOutcome::Nothing;
     }
-    events_.erase(events_.begin() + index);
+    const auto at = events_.begin() + index;
+    if (IsKeyEvent(*at) && std::count_if(events_.begin(), events_.end(), IsKeyEvent) == 1) {
+        return SaveOutcome::LastKey;
+    }
+    events_.erase(at);
     return save();
 }
 
@@ -518,7 +558,13 @@ SaveOutcome MacroPageModel::stopRecording() {
     if (!recording()) {
         return SaveOutcome::Nothing;
     }
-    recorder_.stop();
+    recorder_.stop(events_);
+    if (recorder_.recordedKeys() == 0) {
+        // Nothing was recorded: the macro keeps what it holds, and the list shows it again.
+        recordingId_.reset();
+        load();
+        return SaveOutcome::Nothing;
+    }
     const SaveOutcome out = save();
     recordingId_.reset();
     return out;

@@ -5,6 +5,10 @@
 // the recorder, and saving every change through the macro library so that nothing is lost
 // without a word: a full library or an unwritable Macro.cfg is reported and the library in memory
 // keeps what the file holds.
+//
+// Every change goes into the library at once; Macro.cfg (2 MB) is written once for all the changes
+// of a second: the first change starts a one-second timer and its end writes the file, as do
+// leaving the page and the program's end. A program killed loses at most that last second.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +37,7 @@ std::u16string_view MacroInUseText(bool chinese);
 std::u16string_view LibraryFullText(bool chinese);
 std::u16string_view NotSavedText(bool chinese);
 std::u16string_view TooLongText(bool chinese);
+std::u16string_view LastKeyText(bool chinese);
 inline constexpr std::u16string_view kRenameErrorText = u"      Rename Error     ";
 inline constexpr std::u16string_view kRenameErrorTitle = u"Warning";
 inline constexpr std::u16string_view kNotAnItemTrace = u"LoadMacroToList:  Not a vaild item";
@@ -87,14 +92,26 @@ enum class SaveOutcome {
     LibraryFull,  // a new macro found no free entry: not stored
     NotWritten,   // Macro.cfg could not be written: the library is as the file holds it
     TooLong,      // more events than a library entry holds: not stored
+    LastKey,      // the macro's last key event cannot be deleted: nothing changed
 };
 enum class DeleteOutcome { Deleted, Nothing, InUse, NotWritten };
 enum class RenameOutcome { Renamed, Kept, Failed };
 enum class EditorMode { Hidden, Types, Key, Pause };
 
+// The timer the page runs for the model: once started it calls MacroPageModel::timerEnded after
+// ms milliseconds, unless it is stopped first.
+class WriteTimer {
+public:
+    virtual ~WriteTimer() = default;
+    virtual void start(std::uint32_t ms) = 0;
+    virtual void stop() = 0;
+};
+// The longest a change waits in memory before Macro.cfg is written.
+inline constexpr std::uint32_t kMacroWriteDelayMs = 1000;
+
 class MacroPageModel {
 public:
-    explicit MacroPageModel(PageHost& host);
+    MacroPageModel(PageHost& host, WriteTimer& timer);
 
     // ---- groups and macros
     // Lists the macros of a group (stopping a recording first, which saves it).
@@ -123,8 +140,18 @@ public:
     SaveOutcome editLoopText(std::u16string text);
     // The rule a save stores.
     std::uint32_t repeatRule() const;
-    // Stores the events and repeat rule of the selected macro (or of the one being recorded).
+    // Stores the events and repeat rule of the selected macro (or of the one being recorded) in
+    // the library; the file follows within kMacroWriteDelayMs.
     SaveOutcome save();
+
+    // ---- writing Macro.cfg
+    // Whether changes wait to be written.
+    bool writePending() const;
+    // Writes what waits now (leaving the page, the program's end). Saved, Nothing when nothing
+    // waited, or NotWritten: the library then holds what the file holds, and so do the lists.
+    SaveOutcome writeNow();
+    // The timer has run out.
+    SaveOutcome timerEnded() { return writeNow(); }
 
     // ---- new, delete, rename
     // A new macro of the group with an id unused in the library (the low 24 bits from tick);
@@ -151,6 +178,8 @@ public:
     // replaces; refuses a key event without a captured key, a pause at position 0, and anything
     // that would make the macro longer than a library entry holds. The editor closes either way.
     SaveOutcome confirmEditor(int selected, std::uint32_t pauseMs);
+    // Refused (LastKey) when the events would keep no key: an empty macro is not stored, so the
+    // library would keep the old events. Recording again or deleting the macro is the way.
     SaveOutcome deleteEvent(int index);
 
     // ---- recorder
@@ -160,6 +189,8 @@ public:
     bool noPause = false;
     // Starts recording into the selected macro; false without one.
     bool startRecording();
+    // Keys still held get their releases. A recording that took no key leaves the macro as it
+    // was stored.
     SaveOutcome stopRecording();
     KeyUse onKey(int virtualKey, unsigned flags, std::uint32_t tick);
 
@@ -168,8 +199,12 @@ private:
     // The id a save writes: the macro being recorded, else the selected one.
     std::optional<std::uint32_t> targetId() const;
     SaveOutcome storeBlock(const std::vector<std::uint8_t>& block);
+    // A change went into the library: the timer runs unless it already does.
+    void changed();
 
     PageHost& host_;
+    WriteTimer& timer_;
+    bool timerRunning_ = false;
     int group_ = kGroupCustom;
     std::vector<MacroRow> rows_;
     std::vector<std::uint32_t> new_;  // macros made by newMacro since the group was listed

@@ -30,7 +30,9 @@ public:
     // Starts a recording into events (emptied); the last accepted key event is kept from the
     // recording before, so that a first key repeating it is dropped.
     void start(std::vector<std::uint32_t>& events);
-    void stop() { recording_ = false; }
+    // Ends the recording. Keys still held get their releases appended, last pressed first, so
+    // that the mouse never plays a key that stays down; onKey keeps room for them.
+    void stop(std::vector<std::uint32_t>& events);
     bool recording() const { return recording_; }
     int recordedKeys() const { return count_; }
 
@@ -42,7 +44,9 @@ public:
     // One key event (virtual key, 1034 flags) at tick milliseconds. While recording, appends to
     // events: a pause since the key before (unless noPause; at most kMacroPauseLimitMs, the ticks
     // subtracted as unsigned so that a wrap of the counter gives the real distance) and the key.
-    // Keys past kRecordKeyLimit, or past what a stored macro of maxEvents can hold, are dropped.
+    // Keys past kRecordKeyLimit, or past what a stored macro of maxEvents can hold together with
+    // the releases of the keys held, are dropped; the release of a held key is always taken (its
+    // pause only while there is room).
     KeyUse onKey(int virtualKey, unsigned flags, std::uint32_t tick, bool noPause,
                  std::vector<std::uint32_t>& events, std::size_t maxEvents);
 
@@ -52,6 +56,7 @@ private:
     int captured_ = 0;
     int count_ = 0;
     std::optional<std::uint32_t> lastTick_;
+    std::vector<int> held_;  // pressed in this recording and not released, in order
     // The last accepted key event, kept between recordings.
     std::optional<std::pair<int, bool>> last_;  // virtual key, released
 };

@@ -20,8 +20,11 @@
 #include "skin/win/info_dlg.h"
 #include "skin/win/skin_ids.h"
 #include "skin/win/xp_menu.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::app {
+
+using ui::ToRect;
 
 namespace {
 
@@ -46,10 +49,6 @@ ui::Dialog::Template MainTemplate() {
     return t;
 }
 
-RECT ToRect(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
 std::vector<POINT> ToPoints(const Polygon& shape) {
     std::vector<POINT> points;
     for (const Point& p : shape) {
@@ -59,10 +58,7 @@ std::vector<POINT> ToPoints(const Polygon& shape) {
 }
 
 Rect ClientRectOf(HWND parent, HWND child) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right, r.bottom};
+    return ui::RectIn<Rect>(child, parent);
 }
 
 // What the language code needs from the system: the shared XML reader, the ini files, the
@@ -152,6 +148,8 @@ bool CQ350ConfigDlg::OnInitDialog() {
     model_.markActiveProfileTab();
     ShowProfileTabs();
     macros_.load();
+    // Started hidden with no icon to come back through: the window shows itself instead.
+    tray_.onUnavailable = [this] { ShowFromTray(); };
     tray_.add(hwnd_, icon_);
     OpenMouse();
     RefreshSettingPages();
@@ -351,6 +349,9 @@ void CQ350ConfigDlg::OnFlasherEnded(WPARAM exitCode) {
 // ---- messages -----------------------------------------------------------------------------------
 
 bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (tray_.OnMessage(msg, wp, lp)) {
+        return true;
+    }
     switch (msg) {
         case WM_PAINT:
             Paint();
@@ -368,7 +369,7 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             result = 1;
             return true;
         case WM_MOUSEMOVE:
-            OnMouseMove(POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+            OnMouseMove(ui::PointFromLParam(lp));
             return false;
         case WM_CONTEXTMENU:
             return OpenProfilePopup(reinterpret_cast<HWND>(wp));
@@ -426,11 +427,13 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             result = 1;
             return true;
         case kMsgRestoreDefaults:
-            // The support page's restore: defaults into the record, then the same download.
+            // The support page's restore: defaults into the record, then the same download;
+            // refused while a download runs, as a second Apply is.
             NoteModeBeforeDownload();
-            files_.restoreDefaults();
-            RefreshSettingPages();
-            OnApply();
+            if (RestoreDefaultsUnlessDownloading(files_, downloading_ || shutDown_)) {
+                RefreshSettingPages();
+                OnApply();
+            }
             return true;
         case kMsgFlasherStarting:
             GiveMouseToFlasher();
@@ -667,6 +670,10 @@ void CQ350ConfigDlg::ShowFromTray() {
 }
 
 void CQ350ConfigDlg::HideToTray() {
+    if (tray_.gaveUp()) {
+        Minimise();  // hidden, the window could not be brought back
+        return;
+    }
     model_.windowHidden = true;
     ShowWindow(hwnd_, SW_HIDE);
     SuspendKeyCapture();
@@ -683,10 +690,7 @@ void CQ350ConfigDlg::Minimise() {
 }
 
 void CQ350ConfigDlg::OpenLanguageMenu() {
-    if (languageMenu_ != nullptr && IsWindow(languageMenu_->hwnd())) {
-        PostMessageW(languageMenu_->hwnd(), WM_CLOSE, 0, 0);
-    }
-    languageMenu_ = nullptr;
+    languageMenu_.close();
     RECT b{};
     GetWindowRect(language_.hwnd(), &b);
     const Rect r = LanguageMenuRect(Rect{b.left, b.top, b.right, b.bottom});
@@ -695,13 +699,13 @@ void CQ350ConfigDlg::OpenLanguageMenu() {
         delete menu;
         return;
     }
-    languageMenu_ = menu;
+    languageMenu_.set(*menu, hwnd_);  // the menu deletes itself when it closes
 }
 
 void CQ350ConfigDlg::OnLanguageChoice(WPARAM wp, LPARAM lp) {
     const lang::LanguageServices services = LanguageServicesOf(ini_, store_, folder_);
     const lang::LanguageSwitch s =
-        lang::SwitchLanguage(lang::TheLanguage(), services, languageMenu_ != nullptr, wp, lp);
+        lang::SwitchLanguage(lang::TheLanguage(), services, languageMenu_.open(), wp, lp);
     if (!s.acted) {
         return;
     }
@@ -712,10 +716,7 @@ void CQ350ConfigDlg::OnLanguageChoice(WPARAM wp, LPARAM lp) {
         pages_.LanguageChanged();
     }
     if (s.closeMenu) {
-        if (languageMenu_ != nullptr && IsWindow(languageMenu_->hwnd())) {
-            PostMessageW(languageMenu_->hwnd(), WM_CLOSE, 0, 0);
-        }
-        languageMenu_ = nullptr;
+        languageMenu_.close();
     }
 }
 
@@ -931,10 +932,7 @@ void CQ350ConfigDlg::OnClose() {
     events_->shutdown();
     usbDriver_.Destroy();
     pages_.DestroyAll();
-    if (languageMenu_ != nullptr && IsWindow(languageMenu_->hwnd())) {
-        DestroyWindow(languageMenu_->hwnd());
-    }
-    languageMenu_ = nullptr;
+    languageMenu_.destroy();
     if (dpiIndicator_.hwnd()) {
         dpiIndicator_.Destroy();
     }

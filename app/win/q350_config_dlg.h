@@ -186,7 +186,7 @@ private:
     ui::CUpLayeredDlg layered_;
     ui::CDpiProgressDlg dpiIndicator_;
     DpiIndicatorCountdown dpiCountdown_;
-    ui::CMenuExA* languageMenu_ = nullptr;
+    ui::PopupRef languageMenu_;
 
     CUSBDriver usbDriver_;
     TrayIcon tray_;

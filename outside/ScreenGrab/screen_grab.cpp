@@ -14,6 +14,7 @@
 #include <string>
 
 #include "outside/tool_log.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace {
 
@@ -134,19 +135,19 @@ LRESULT CALLBACK SelectionProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_LBUTTONDOWN:
-            sel->start = sel->current = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+            sel->start = sel->current = q350::ui::PointFromLParam(lp);
             sel->dragging = true;
             SetCapture(hwnd);
             return 0;
         case WM_MOUSEMOVE:
             if (sel->dragging) {
-                sel->current = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+                sel->current = q350::ui::PointFromLParam(lp);
                 InvalidateRect(hwnd, nullptr, FALSE);
             }
             return 0;
         case WM_LBUTTONUP:
             if (sel->dragging) {
-                sel->current = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+                sel->current = q350::ui::PointFromLParam(lp);
                 sel->dragging = false;
                 ReleaseCapture();
                 sel->done = true;
@@ -240,22 +241,54 @@ std::wstring OutputFolder() {
     return folder;
 }
 
+// Shots taken within one second would share the time in their names: the second gets " (2)",
+// the next " (3)" and so on. The name is taken by creating the file, so that two copies of the
+// tool running at once never pick the same one and no picture is ever overwritten.
+constexpr int kMostShotsASecond = 1000;
+
+std::wstring ReserveShotName(const std::wstring& folder) {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    wchar_t stamp[64];
+    std::swprintf(stamp, 64, L"\\Screenshot %04u-%02u-%02u %02u.%02u.%02u", t.wYear, t.wMonth,
+                  t.wDay, t.wHour, t.wMinute, t.wSecond);
+    for (int n = 1; n <= kMostShotsASecond; ++n) {
+        std::wstring path = folder + stamp;
+        if (n > 1) {
+            path += L" (" + std::to_wstring(n) + L")";
+        }
+        path += L".png";
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            return path;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+            return {};  // the folder cannot be written
+        }
+    }
+    return {};
+}
+
 bool SavePng(HBITMAP bmp, const std::wstring& folder) {
     if (folder.empty()) {
         return false;
     }
     SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    wchar_t name[64];
-    std::swprintf(name, 64, L"\\Screenshot %04u-%02u-%02u %02u.%02u.%02u.png", t.wYear, t.wMonth,
-                  t.wDay, t.wHour, t.wMinute, t.wSecond);
-    const std::wstring path = folder + name;
+    const std::wstring path = ReserveShotName(folder);
+    if (path.empty()) {
+        return false;
+    }
     // PNG encoder of GDI+.
     static const CLSID kPngEncoder = {0x557CF406, 0x1A04, 0x11D3,
                                       {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
     Gdiplus::Bitmap picture(bmp, nullptr);
-    return picture.Save(path.c_str(), &kPngEncoder, nullptr) == Gdiplus::Ok;
+    if (picture.Save(path.c_str(), &kPngEncoder, nullptr) != Gdiplus::Ok) {
+        DeleteFileW(path.c_str());  // the empty file that held the name
+        return false;
+    }
+    return true;
 }
 
 class GdiplusSession {

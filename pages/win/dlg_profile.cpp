@@ -7,8 +7,11 @@
 #include "pages/win/page_base.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::Wide;
 
 namespace {
 constexpr SIZE kDefaultSize{412, 236};  // without pictures
@@ -39,8 +42,6 @@ constexpr wchar_t kChineseSheetFolder[] = L"chs\\profile";
 constexpr wchar_t kSheetStem[] = L"Profile";
 
 constexpr BrowseSpec kProgramBrowse{u"(*.exe)|*.exe||", u".exe", u"", u""};
-
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
 // A text of the language table, or the built-in one while the table has none.
 std::wstring TableText(lang::StringId id, const wchar_t* english, const wchar_t* chinese) {

@@ -12,8 +12,13 @@
 #include "skin/win/info_dlg.h"
 #include "skin/win/skin_ids.h"
 #include "skin/win/skin_scroll.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
+
+using ui::ToRect;
+using ui::Wide;
+using ui::WindowText;
 
 namespace {
 
@@ -27,36 +32,46 @@ constexpr COLORREF kEditText = RGB(21, 140, 185);
 constexpr COLORREF kEditBackground = RGB(15, 15, 15);
 constexpr COLORREF kRowText = RGB(150, 150, 150);
 constexpr COLORREF kSelectedFill = RGB(37, 37, 37);
-// Posted to the page when an in-place edit has ended: wParam = the row.
+// The page's timer that writes Macro.cfg after a change.
+constexpr UINT_PTR kWriteTimerId = 1;
 constexpr DWORD kNumberEdit = WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL | ES_CENTER;
 constexpr DWORD kKeyEditStyle = WS_CHILD | ES_READONLY | ES_AUTOHSCROLL | ES_CENTER;
 
-RECT ToRect(const Rect& r) {
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-std::wstring Wide(std::u16string_view s) {
-    return std::wstring(s.begin(), s.end());
-}
-
-std::u16string WindowText(HWND hwnd) {
-    const int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return std::u16string(text.begin(), text.end());
-}
-
 void ShowControl(HWND hwnd, bool shown) {
     if (hwnd != nullptr) {
-        ShowWindow(hwnd, shown ? SW_SHOW : SW_HIDE);
+        ui::SetVisible(hwnd, shown);
     }
 }
 
 }  // namespace
 
 CMacroDlg::CMacroDlg(WinPageHost& host, bool chineseLayout)
-    : CPageBase(host), model_(host), chineseLayout_(chineseLayout) {}
+    : CPageBase(host), model_(host, *this), chineseLayout_(chineseLayout) {}
+
+void CMacroDlg::start(std::uint32_t ms) {
+    if (hwnd_ != nullptr) {
+        SetTimer(hwnd_, kWriteTimerId, ms, nullptr);
+    }
+}
+
+void CMacroDlg::stop() {
+    if (hwnd_ != nullptr) {
+        KillTimer(hwnd_, kWriteTimerId);
+    }
+}
+
+void CMacroDlg::WriteNow(bool tell) {
+    const SaveOutcome out = model_.writeNow();
+    if (out != SaveOutcome::NotWritten) {
+        return;
+    }
+    ShowMacros();
+    ShowEvents();
+    ShowRepeat();
+    if (tell) {
+        Report(out);
+    }
+}
 
 bool CMacroDlg::OnInitDialog() {
     LoadSheets();
@@ -258,13 +273,16 @@ void CMacroDlg::StopEverything() {
         ShowEditor();
     }
     ShowRecorder();
+    WriteNow(true);
 }
 
 void CMacroDlg::SessionEnding() {
     if (hwnd_ != nullptr) {
+        // Nobody is there to be told any more.
         const SaveOutcome out = model_.stopRecording();
-        (void)out;  // nobody is there to be told any more
+        (void)out;
         ShowRecorder();
+        WriteNow(false);
     }
 }
 
@@ -280,6 +298,9 @@ void CMacroDlg::Report(SaveOutcome outcome) {
             break;
         case SaveOutcome::TooLong:
             text = TooLongText(chinese);
+            break;
+        case SaveOutcome::LastKey:
+            text = LastKeyText(chinese);
             break;
         case SaveOutcome::Saved:
         case SaveOutcome::Nothing:
@@ -325,6 +346,7 @@ void CMacroDlg::OnGroupChosen(int group) {
 void CMacroDlg::ToggleRecording() {
     if (model_.recording()) {
         Report(model_.stopRecording());
+        ShowEvents();  // with the releases of keys still held, or as stored when nothing came
     } else if (model_.startRecording()) {
         ShowEvents();
         ShowEditor();
@@ -402,19 +424,21 @@ void CMacroDlg::OnCommand(HWND from, int code) {
         ShowEvents();
     } else if (from == modifyEvent_.hwnd()) {
         model_.modifyEvent(SelectedEvent());
-        if (model_.editorMode() == EditorMode::Key) {
-            SetWindowTextW(keyEdit_, L"");
+        if (model_.editorMode() == EditorMode::Pause) {
+            OpenPauseBox();  // the new number replaces the old one, it is not added to it
+        } else {
+            if (model_.editorMode() == EditorMode::Key) {
+                SetWindowTextW(keyEdit_, L"");
+            }
+            ShowEditor();
         }
-        ShowEditor();
     } else if (from == keyType_.hwnd()) {
         model_.keyMode();
         SetWindowTextW(keyEdit_, L"");
         ShowEditor();
     } else if (from == pauseType_.hwnd()) {
         model_.pauseMode();
-        SetWindowTextW(pauseEdit_, L"");
-        ShowEditor();
-        SetFocus(pauseEdit_);
+        OpenPauseBox();
     } else if (from == keyOk_.hwnd() || from == pauseOk_.hwnd()) {
         const std::u16string text = WindowText(pauseEdit_);
         std::uint32_t ms = 0;
@@ -428,6 +452,12 @@ void CMacroDlg::OnCommand(HWND from, int code) {
         ShowEditor();
     }
     UpdateHook();
+}
+
+void CMacroDlg::OpenPauseBox() {
+    SetWindowTextW(pauseEdit_, L"");
+    ShowEditor();
+    SetFocus(pauseEdit_);
 }
 
 void CMacroDlg::OnKey(int virtualKey, unsigned flags) {
@@ -545,6 +575,12 @@ bool CMacroDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         case kMsgSkinMenuChoice:
             menus_.destroyMenu();
             OnGroupChosen(LOWORD(lp));
+            return true;
+        case WM_TIMER:
+            if (wp != kWriteTimerId) {
+                return false;
+            }
+            WriteNow(true);
             return true;
         case WM_MOUSEMOVE:
             PostHints(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});

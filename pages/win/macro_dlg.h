@@ -21,12 +21,12 @@ inline constexpr UINT kLoopEditId = 1000;
 inline constexpr UINT kKeyEditId = 1001;
 inline constexpr UINT kPauseEditId = 1002;
 
-class CMacroDlg : public CPageBase {
+class CMacroDlg : public CPageBase, private WriteTimer {
 public:
     // chineseLayout: the page's pictures of the Chinese layout (fixed for the page's life).
     CMacroDlg(WinPageHost& host, bool chineseLayout);
 
-    // A recording in progress is stopped and stored.
+    // A recording in progress is stopped and stored, and Macro.cfg written.
     void SessionEnding() override;
     void LanguageChanged() override;
 
@@ -37,11 +37,18 @@ protected:
 private:
     enum Sheet { kNormal, kDown, kOver, kSheetCount };
 
+    // WriteTimer: a window timer of the page.
+    void start(std::uint32_t ms) override;
+    void stop() override;
+    // Writes Macro.cfg now and shows the lists again if the write failed.
+    void WriteNow(bool tell);
+
     void LoadSheets();
     void BuildControls();
     HWND MakeEdit(const Rect& r, UINT id, DWORD style, int limit, const wchar_t* text);
     void OnCommand(HWND from, int code);
     void OnKey(int virtualKey, unsigned flags);
+    void OpenPauseBox();
     void OnPicture(WPARAM press, HWND picture);
     void OpenGroupMenu();
     void OnGroupChosen(int group);

@@ -91,4 +91,37 @@ protected:
     void OnInitItems() override;
 };
 
+// What an owner keeps of one of these popups: its window, never the object, which deletes itself
+// whenever the window goes, however that happens. A window that is gone, or a handle the system
+// has given to another window since, counts as closed.
+class PopupRef {
+public:
+    void set(const CWndPopup& popup, HWND owner) {
+        popup_ = popup.hwnd();
+        owner_ = owner;
+    }
+    bool open() const {
+        return popup_ != nullptr && IsWindow(popup_) && GetWindow(popup_, GW_OWNER) == owner_;
+    }
+    // Asks the popup to close (it tells its owner as it goes) and forgets it.
+    void close() {
+        if (open()) {
+            PostMessageW(popup_, WM_CLOSE, 0, 0);
+        }
+        popup_ = nullptr;
+    }
+    // Destroys it at once and forgets it.
+    void destroy() {
+        if (open()) {
+            DestroyWindow(popup_);
+        }
+        popup_ = nullptr;
+    }
+    void forget() { popup_ = nullptr; }
+
+private:
+    HWND popup_ = nullptr;
+    HWND owner_ = nullptr;
+};
+
 }  // namespace q350::ui

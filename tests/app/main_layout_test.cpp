@@ -62,9 +62,14 @@ TEST(StatusHints, PointerOnTheOnePixelMarginShowsTheHint) {
     EXPECT_FALSE(HintAt({21, 15}, areas).has_value());
     EXPECT_FALSE(HintAt({8, 15}, areas).has_value());
     EXPECT_EQ(HintAt({29, 15}, areas), 5);
-    // Overlapping boxes: the first in order wins.
-    const HintArea overlapping[] = {{Rect{0, 0, 10, 10}, 3}, {Rect{5, 0, 15, 10}, 4}};
-    EXPECT_EQ(HintAt({7, 5}, overlapping), 3);
+    // Overlapping boxes (the corners of neighbouring tabs): the last in order wins, as the hint
+    // posted last is the one the status line keeps; outside the overlap each keeps its own.
+    const HintArea overlapping[] = {
+        {Rect{0, 0, 10, 10}, 3}, {Rect{5, 0, 15, 10}, 4}, {Rect{100, 0, 110, 10}, 6}};
+    EXPECT_EQ(HintAt({7, 5}, overlapping), 4);
+    EXPECT_EQ(HintAt({4, 5}, overlapping), 4);  // on the second box's margin
+    EXPECT_EQ(HintAt({3, 5}, overlapping), 3);
+    EXPECT_EQ(HintAt({105, 5}, overlapping), 6);
 }
 
 TEST(StatusHints, FixedIdsAndGaps) {

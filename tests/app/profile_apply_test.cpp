@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -113,6 +114,22 @@ TEST_F(ApplyTest, FinishStoresTableAndSavesTheActiveFile) {
 
     store.failWrites = true;
     EXPECT_FALSE(FinishApply(*files, report));  // a refused table is reported, not hidden
+}
+
+TEST_F(ApplyTest, RestoreDefaultsLeavesTheRecordAloneWhileADownloadReadsIt) {
+    files->profile().liftHeight[1] = 21;
+    files->activeSlotRecord().buttonMacroId[0][3] = 0x15000001;
+    files->pendingMacroId[1][2] = 0x15000002;
+    const ProfileData before = files->profile();
+    EXPECT_FALSE(RestoreDefaultsUnlessDownloading(*files, true));
+    EXPECT_EQ(0, std::memcmp(&before, &files->profile(), sizeof(ProfileData)));
+    EXPECT_EQ(files->activeSlotRecord().buttonMacroId[0][3], 0x15000001);
+    EXPECT_EQ(files->pendingMacroId[1][2], 0x15000002);
+    // With no download the defaults come in.
+    EXPECT_TRUE(RestoreDefaultsUnlessDownloading(*files, false));
+    EXPECT_NE(files->profile().liftHeight[1], 21);
+    EXPECT_EQ(files->activeSlotRecord().buttonMacroId[0][3], 0);
+    EXPECT_EQ(files->pendingMacroId[1][2], 0);
 }
 
 TEST_F(ApplyTest, WorkerMessagesWaitForTheWindowThread) {

@@ -364,6 +364,56 @@ TEST_F(MacroLibraryTest, CommittedChangesKeepMemoryAndFileAlike) {
     EXPECT_EQ(0, std::memcmp(FileBytes().data(), library->bytes().data(), kMacroFileSize));
 }
 
+TEST_F(MacroLibraryTest, StagedChangesAreWrittenTogetherOrUndoneTogether) {
+    CreateFile();
+    bool refuse = false;
+    int writes = 0;
+    library->setFileWriter([&](const fs::path& p, std::span<const std::uint8_t> d, FileError* e) {
+        ++writes;
+        if (refuse) {
+            if (e) *e = FileError::AccessDenied;
+            return false;
+        }
+        return WriteFileAtomic(p, d, e);
+    });
+    using Change = MacroLibrary::Change;
+    ASSERT_EQ(library->commitBlock(MakeExchangeBlock(7, 2, u"Kept", KeyEvents(4))), Change::Done);
+    ASSERT_EQ(library->commitBlock(MakeExchangeBlock(9, 3, u"Gone", KeyEvents(2))), Change::Done);
+    const std::vector<std::uint8_t> file = FileBytes();
+    writes = 0;
+    // Two changes of one entry, a new entry and an erase: memory only.
+    EXPECT_EQ(library->stageBlock(MakeExchangeBlock(7, 5, u"First", KeyEvents(6))), Change::Done);
+    EXPECT_EQ(library->stageBlock(MakeExchangeBlock(7, 6, u"Second", KeyEvents(2))), Change::Done);
+    EXPECT_EQ(library->stageBlock(MakeExchangeBlock(8, 1, u"New", KeyEvents(2))), Change::Done);
+    EXPECT_EQ(library->stageErase(9), Change::Done);
+    EXPECT_EQ(library->stageErase(99), Change::Refused);
+    EXPECT_TRUE(library->hasStaged());
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(FieldText(library->find(7)->macroName, kMacroNameChars), u"Second");
+    // A failed write takes every entry back to what the file holds.
+    refuse = true;
+    EXPECT_EQ(library->writeStaged(), Change::NotWritten);
+    EXPECT_FALSE(library->hasStaged());
+    EXPECT_EQ(0, std::memcmp(file.data(), library->bytes().data(), kMacroFileSize));
+    EXPECT_EQ(library->find(8), nullptr);
+    // A successful one writes them all at once.
+    refuse = false;
+    writes = 0;
+    library->stageBlock(MakeExchangeBlock(7, 5, u"First", KeyEvents(6)));
+    library->stageErase(9);
+    EXPECT_EQ(library->writeStaged(), Change::Done);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(library->writeStaged(), Change::Done);  // nothing waits: nothing written
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(0, std::memcmp(FileBytes().data(), library->bytes().data(), kMacroFileSize));
+    // A later failure undoes only what was staged since.
+    library->stageBlock(MakeExchangeBlock(8, 1, u"New", KeyEvents(2)));
+    refuse = true;
+    EXPECT_EQ(library->writeStaged(), Change::NotWritten);
+    EXPECT_EQ(FieldText(library->find(7)->macroName, kMacroNameChars), u"First");
+    EXPECT_EQ(library->find(8), nullptr);
+}
+
 TEST_F(MacroLibraryTest, EventCountsFromTheFileAreBounded) {
     CreateFile();
     auto image = FileBytes();

@@ -4,7 +4,9 @@
 # the hold option, the macro put on button 3 with the setting panel's macro tab and Apply, which
 # writes it into Macro.cfg, Profile1.cfg, the slot table and the mouse's first macro slot; deleting
 # a macro in use is refused; a 50 ms pause inserted after a 7 ms pause gives one 57 ms item; a
-# rename survives a restart; screenshots in the English and the Chinese layout.
+# changed pause takes the number typed; the last key of a macro cannot be deleted; a key held when
+# the recording stops is released in it; a rename survives a restart; screenshots in the English
+# and the Chinese layout. Macro.cfg follows a change within a second (settle waits for it).
 set -uo pipefail
 input_exe=${1:?e2e_input.exe}
 . "$(dirname "$0")/lib.sh"
@@ -28,12 +30,16 @@ input() { WINELOADER="$loader" "$loader" "$input_exe" "$@" >/dev/null; }
 at() { input click "$E2E_TITLE" $(($1 + PAGE_X)) $(($2 + PAGE_Y)) || e2e_fail "no control at $1,$2"; }
 macro_tab() { input click "$E2E_TITLE" 470 102; sleep 0.5; }
 mouse_tab() { input click "$E2E_TITLE" 110 102; sleep 0.5; }
+# The page writes Macro.cfg within a second of a change.
+settle() { sleep 1.5; }
 # Controls of the page (their centres).
 record() { at 841 36; sleep 0.5; }
 new_macro() { at 46 426; sleep 0.3; }
 delete_macro() { at 108 426; sleep 0.3; }
 hold_option() { at 715 141; sleep 0.3; }
 insert_event() { at 376 426; sleep 0.3; }
+delete_event() { at 409 426; sleep 0.3; }
+modify_event() { at 442 426; sleep 0.3; }
 pause_type() { at 720 397; sleep 0.3; }
 pause_ok() { at 872 422; sleep 0.5; }
 # Rows of the lists: 20 pixels each from the list's top.
@@ -204,6 +210,7 @@ record
 keys_here a b
 shot macro-page-recording
 record
+settle
 new_id=$(ids "$app/Macro.cfg" 21 | sed -n 2p)
 [ -n "$new_id" ] || e2e_fail "the recording was not stored as a new macro"
 got=$(macro "$app/Macro.cfg" "${new_id:-0}" | sed -n 1p)
@@ -212,6 +219,7 @@ echo "recorded: $got"
   e2e_fail "the recording holds '$got'"
 [ "$(macro "$app/Macro.cfg" "${new_id:-0}" | sed -n 2p)" = "New Macro" ] || e2e_fail "the new macro's name"
 hold_option
+settle
 got=$(macro "$app/Macro.cfg" "${new_id:-0}" | sed -n 1p)
 [[ "$got" =~ ^repeat\ 0xFFFF\ C0\ 41 ]] || e2e_fail "the hold option stored '$got'"
 shot macro-page-recorded
@@ -249,6 +257,7 @@ insert_event
 pause_type
 keys_here 7
 pause_ok
+settle
 got=$(macro "$app/Macro.cfg" 0x15000001 | sed -n 1p)
 [ "$got" = "repeat 0x0001 C0 41 A0 7 E0 41" ] || e2e_fail "the 7 ms pause: '$got'"
 event_row 2
@@ -256,6 +265,7 @@ insert_event
 pause_type
 keys_here 5 0
 pause_ok
+settle
 got=$(macro "$app/Macro.cfg" 0x15000001 | sed -n 1p)
 [ "$got" = "repeat 0x0001 C0 41 A0 57 E0 41" ] || e2e_fail "the 50 ms pause after 7 ms: '$got'"
 shot macro-page-pause
@@ -287,8 +297,32 @@ record
 at 731 238
 shot macro-page-picture
 record
+settle
 got=$(macro "$app/Macro.cfg" "$(ids "$app/Macro.cfg" 21 | sed -n 3p)" | sed -n 1p)
 [[ "$got" =~ ^repeat\ 0x0001\ C0\ 01\ A0\ [0-9]+\ E0\ 01$ ]] || e2e_fail "the left-button picture recorded '$got'"
+picture_id=$(ids "$app/Macro.cfg" 21 | sed -n 3p)
+
+# Modify of the pause: the box starts empty and has the focus, so the number typed is the pause.
+event_row 1
+modify_event
+keys_here 2 5
+pause_ok
+settle
+got=$(macro "$app/Macro.cfg" "${picture_id:-0}" | sed -n 1p)
+[ "$got" = "repeat 0x0001 C0 01 A0 25 E0 01" ] || e2e_fail "the modified pause: '$got'"
+
+# The last key event cannot be deleted: the page says so and page and file keep it.
+event_row 2
+delete_event
+event_row 0
+delete_event
+info_box 10 macro-last-key || e2e_fail "deleting the last key event was not refused"
+settle
+got=$(macro "$app/Macro.cfg" "${picture_id:-0}" | sed -n 1p)
+[ "$got" = "repeat 0x0001 C0 01 A0 25" ] || e2e_fail "after deleting down to the last key: '$got'"
+macro_row 0
+macro_row 2
+shot macro-page-last-key
 
 # The group menu: Battlefield 3 lists its own macro; the new macro without events is gone when
 # the player's own group is listed again.
@@ -315,6 +349,19 @@ choose_group 21
 shot macro-page-group-21
 [ "$(ids "$app/Macro.cfg" 21 | wc -l)" = 3 ] || e2e_fail "the player's group holds $(ids "$app/Macro.cfg" 21 | wc -l) macros"
 
+# A key still held when the recording stops gets its release: the mouse never plays it stuck.
+new_macro
+record
+xdotool mousemove --window "$id" 480 300
+sleep 0.3
+xdotool keydown a
+sleep 0.8
+record
+xdotool keyup a
+settle
+got=$(macro "$app/Macro.cfg" "$(ids "$app/Macro.cfg" 21 | sed -n 4p)" | sed -n 1p)
+[ "$got" = "repeat 0x0001 C0 41 E0 41" ] || e2e_fail "the key held at the stop: '$got'"
+
 # Rename "Custom one" in place (double click, type, Enter); it survives a restart.
 xdotool mousemove --window "$id" $((150 + PAGE_X)) $((99 + PAGE_Y)) sleep 0.3 click --repeat 2 --delay 80 1
 sleep 0.6
@@ -323,6 +370,7 @@ xdotool type --delay 60 "Combo"
 # A click elsewhere on the page ends the edit (the program drops Enter before any window sees it).
 at 200 450
 sleep 0.8
+settle
 shot macro-page-renamed
 [ "$(macro "$app/Macro.cfg" 0x15000001 | sed -n 2p)" = "Combo" ] || e2e_fail "the rename was not stored"
 [ "$(macro "$app/Macro.cfg" 0x15000001 | sed -n 1p)" = "repeat 0x0001 C0 41 A0 57 E0 41" ] ||
@@ -348,6 +396,7 @@ record
 keys_here x
 shot macro-page-chinese-recording
 record
+settle
 new_id=$(ids "$app/Macro.cfg" 21 | sed -n 2p)
 got=$(macro "$app/Macro.cfg" "${new_id:-0}")
 [[ "$(echo "$got" | sed -n 1p)" =~ ^repeat\ 0x0001\ C0\ 58\ A0\ [0-9]+\ E0\ 58$ ]] ||
@@ -360,6 +409,7 @@ at 713 348
 keys_here y
 shot macro-page-chinese-editor
 at 872 372
+settle
 got=$(macro "$app/Macro.cfg" "${new_id:-0}" | sed -n 1p)
 [[ "$got" =~ ^repeat\ 0x0001\ C0\ 59\ E0\ 59\ C0\ 58 ]] || e2e_fail "Chinese layout: the key insert gave '$got'"
 at 175 59
@@ -387,6 +437,7 @@ new_macro
 record
 keys_here z
 record
+settle
 [ "$(ids "$app/Macro.cfg" 21 | wc -l)" = 2 ] || e2e_fail "without SkinMenu.dll the recording was not stored"
 stop_program
 

@@ -98,6 +98,20 @@ private:
     MacroLibrary library_;
 };
 
+// The page's timer: runs until the test ends it or the model stops it.
+class Timer final : public WriteTimer {
+public:
+    void start(std::uint32_t ms) override {
+        running = true;
+        delayMs = ms;
+        ++starts;
+    }
+    void stop() override { running = false; }
+    bool running = false;
+    std::uint32_t delayMs = 0;
+    int starts = 0;
+};
+
 std::vector<std::uint32_t> Stored(Host& host, std::uint32_t id) {
     const MacroRecord* r = host.macros().find(id);
     if (r == nullptr || !IsMacroInUse(*r))
@@ -120,8 +134,17 @@ protected:
         return -1;
     }
 
+    // The timer runs out: what waits is written.
+    SaveOutcome timerEnds() {
+        if (!timer.running)
+            return SaveOutcome::Nothing;
+        timer.running = false;
+        return model.timerEnded();
+    }
+
     Host host;
-    MacroPageModel model{host};
+    Timer timer;
+    MacroPageModel model{host, timer};
 };
 
 // ---- groups, selection and loading --------------------------------------------------------------
@@ -152,6 +175,7 @@ TEST_F(MacroPageTest, LoadingShowsTheMacroAndItsRuleWithoutSaving) {
     EXPECT_EQ(model.repeatOption(), RepeatOption::Loop);
     EXPECT_EQ(model.loopText(), u"7");
     EXPECT_EQ(host.saves, 0);
+    EXPECT_FALSE(timer.running);
     // Reload keeps its own rule: switching macros stored nothing into it.
     EXPECT_EQ(host.macros().find(kCustom | 1)->repeat, kRepeatWhileHeld);
 }
@@ -194,16 +218,19 @@ TEST_F(MacroPageTest, RefreshReadsTheLibraryAgainAndKeepsWhatIsShown) {
 
 TEST_F(MacroPageTest, RepeatRulesAndLoopCountsAreStored) {
     model.select(1);
+    auto repeat = [&] { return host.macros().find(kCustom | 2)->repeat; };
     EXPECT_EQ(model.chooseRepeat(RepeatOption::Hold), SaveOutcome::Saved);
-    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, kRepeatUntilPressed);
+    EXPECT_EQ(repeat(), kRepeatUntilPressed);
     model.chooseRepeat(RepeatOption::Toggle);
-    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, kRepeatWhileHeld);
+    EXPECT_EQ(repeat(), kRepeatWhileHeld);
     model.chooseRepeat(RepeatOption::Loop);
     for (auto [text, rule] :
          {std::pair{u"0", 1u}, {u"abc", 1u}, {u"", 1u}, {u"9999", 9999u}, {u"12", 12u}}) {
         model.editLoopText(text);
-        EXPECT_EQ(host.inFile(kCustom | 2)->repeat, rule) << std::string(text, text + 0);
+        EXPECT_EQ(repeat(), rule) << std::string(text, text + 0);
     }
+    EXPECT_EQ(timerEnds(), SaveOutcome::Saved);
+    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, 12u);
     EXPECT_EQ(Stored(host, kCustom | 2), (std::vector<std::uint32_t>{Down(kVkB), Up(kVkB)}));
 }
 
@@ -214,22 +241,67 @@ TEST_F(MacroPageTest, PausesBeforeTheFirstKeyAreNotStored) {
     EXPECT_EQ(Stored(host, kCustom | 1), (std::vector<std::uint32_t>{Up(kVkA)}));
 }
 
-TEST_F(MacroPageTest, UnwritableFileIsToldAndTheLibraryKeepsWhatTheFileHolds) {
+TEST_F(MacroPageTest, UnwritableFileIsToldAndTheLibraryAndListsKeepWhatTheFileHolds) {
     model.select(1);
-    model.chooseRepeat(RepeatOption::Loop);  // the file now holds Jump with 7
+    model.chooseRepeat(RepeatOption::Loop);
+    EXPECT_EQ(model.writeNow(), SaveOutcome::Saved);  // the file now holds Jump with 7
     host.writable = false;
-    EXPECT_EQ(model.chooseRepeat(RepeatOption::Hold), SaveOutcome::NotWritten);
-    EXPECT_EQ(host.macros().find(kCustom | 2)->repeat, 7u);
-    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, 7u);
-    // A new macro that could not be written is not in the library either.
+    model.chooseRepeat(RepeatOption::Hold);
+    // A new macro recorded in the same second is lost with it.
     model.newMacro(0x100);
     ASSERT_TRUE(model.startRecording());
     model.onKey(kVkA, 0, 10);
-    EXPECT_EQ(model.stopRecording(), SaveOutcome::NotWritten);
+    model.stopRecording();
+    EXPECT_EQ(timerEnds(), SaveOutcome::NotWritten);
+    EXPECT_EQ(host.macros().find(kCustom | 2)->repeat, 7u);
+    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, 7u);
     EXPECT_EQ(host.macros().find(kCustom | 0x100), nullptr);
+    // The page shows what the library holds: the new macro is back to having no events.
+    EXPECT_EQ(model.selectedId(), kCustom | 0x100);
+    EXPECT_TRUE(model.events().empty());
     host.writable = true;
+    model.select(rowOf(kCustom | 2));
+    EXPECT_EQ(model.repeatOption(), RepeatOption::Loop);
     EXPECT_EQ(model.chooseRepeat(RepeatOption::Hold), SaveOutcome::Saved);
-    EXPECT_EQ(host.inFile(kCustom | 0x100)->repeat, kRepeatUntilPressed);
+    EXPECT_EQ(timerEnds(), SaveOutcome::Saved);
+    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, kRepeatUntilPressed);
+}
+
+TEST_F(MacroPageTest, MacroCfgIsWrittenOnceASecondAndWhenAskedTo) {
+    model.select(1);
+    // Typing "250" into the loop box: three changes, one timer, one write.
+    for (auto text : {u"2", u"25", u"250"})
+        EXPECT_EQ(model.editLoopText(text), SaveOutcome::Saved);
+    EXPECT_TRUE(timer.running);
+    EXPECT_EQ(timer.starts, 1);  // later changes do not put the write off
+    EXPECT_LE(timer.delayMs, 1000u);
+    EXPECT_EQ(host.saves, 0);
+    EXPECT_TRUE(model.writePending());
+    EXPECT_EQ(timerEnds(), SaveOutcome::Saved);
+    EXPECT_EQ(host.saves, 1);
+    EXPECT_EQ(host.inFile(kCustom | 2)->repeat, 250u);
+    EXPECT_FALSE(model.writePending());
+    // Writing now (the page left, the program ending) stops the timer; nothing waiting, nothing
+    // written.
+    model.chooseRepeat(RepeatOption::Hold);
+    model.deleteEvent(1);
+    EXPECT_EQ(timer.starts, 2);
+    EXPECT_EQ(model.writeNow(), SaveOutcome::Saved);
+    EXPECT_FALSE(timer.running);
+    EXPECT_EQ(host.saves, 2);
+    EXPECT_EQ(Stored(host, kCustom | 2), (std::vector<std::uint32_t>{Down(kVkB)}));
+    EXPECT_EQ(host.inFile(kCustom | 2)->eventCount, 1u);
+    EXPECT_EQ(model.writeNow(), SaveOutcome::Nothing);
+    EXPECT_EQ(host.saves, 2);
+    // Deleting a macro and renaming one wait for the timer as well.
+    model.select(rowOf(kCustom | 1));
+    model.deleteSelected();
+    model.rename(rowOf(kCustom | 2), u"Hop");
+    EXPECT_NE(host.inFile(kCustom | 1), nullptr);
+    EXPECT_EQ(timerEnds(), SaveOutcome::Saved);
+    EXPECT_EQ(host.inFile(kCustom | 1), nullptr);
+    EXPECT_EQ(FieldText(host.inFile(kCustom | 2)->macroName, kMacroNameChars), u"Hop");
+    EXPECT_EQ(host.saves, 3);
 }
 
 TEST_F(MacroPageTest, FullLibraryIsToldAndNothingIsOverwritten) {
@@ -285,11 +357,14 @@ TEST_F(MacroPageTest, DeleteIsRefusedWhileAnythingUsesTheMacro) {
     EXPECT_NE(host.macros().find(kCustom | 1), nullptr);
 
     host.writable = false;
-    EXPECT_EQ(model.deleteSelected(), DeleteOutcome::NotWritten);
-    EXPECT_TRUE(IsMacroInUse(*host.macros().find(kCustom | 1)));
-    EXPECT_EQ(model.macros().size(), 2u);
-    host.writable = true;
     EXPECT_EQ(model.deleteSelected(), DeleteOutcome::Deleted);
+    EXPECT_EQ(model.writeNow(), SaveOutcome::NotWritten);
+    EXPECT_TRUE(IsMacroInUse(*host.macros().find(kCustom | 1)));
+    EXPECT_EQ(model.macros().size(), 2u);  // back in the list
+    host.writable = true;
+    model.select(rowOf(kCustom | 1));
+    EXPECT_EQ(model.deleteSelected(), DeleteOutcome::Deleted);
+    EXPECT_EQ(model.writeNow(), SaveOutcome::Saved);
     EXPECT_EQ(host.inFile(kCustom | 1), nullptr);
     EXPECT_EQ(model.macros().size(), 1u);
     EXPECT_EQ(model.selectedRow(), -1);
@@ -301,6 +376,7 @@ TEST_F(MacroPageTest, RenameChangesOnlyTheName) {
     host.store_.setRaw(MacroRegistryKey(kCustom | 1), u"", MemorySettingsStore::Type::Binary,
                        MakeExchangeBlock(kCustom | 1, 1, u"Old", {{Down(kVkB)}}));
     EXPECT_EQ(model.rename(0, u"Reload fast"), RenameOutcome::Renamed);
+    model.writeNow();
     EXPECT_EQ(FieldText(host.inFile(kCustom | 1)->macroName, kMacroNameChars), u"Reload fast");
     EXPECT_EQ(Stored(host, kCustom | 1),
               (std::vector<std::uint32_t>{Down(kVkA), Pause(30), Up(kVkA)}));
@@ -308,7 +384,8 @@ TEST_F(MacroPageTest, RenameChangesOnlyTheName) {
     EXPECT_EQ(model.macros()[0].name, u"Reload fast");
 
     host.writable = false;
-    EXPECT_EQ(model.rename(0, u"Lost"), RenameOutcome::Failed);
+    model.rename(0, u"Lost");
+    EXPECT_EQ(model.writeNow(), SaveOutcome::NotWritten);
     EXPECT_EQ(model.macros()[0].name, u"Reload fast");
 }
 
@@ -325,6 +402,7 @@ TEST_F(MacroPageTest, RenameOfANewMacroUsesOnlySoundRegistryCopies) {
 
     host.store_.setRaw(MacroRegistryKey(id), u"", MemorySettingsStore::Type::Binary, copy);
     EXPECT_EQ(model.rename(row, u"Imported"), RenameOutcome::Renamed);
+    model.writeNow();
     EXPECT_EQ(FieldText(host.inFile(id)->macroName, kMacroNameChars), u"Imported");
     EXPECT_EQ(host.inFile(id)->repeat, 2u);
     EXPECT_EQ(model.events(), (std::vector<std::uint32_t>{Down(kVkA), Up(kVkA)}));
@@ -411,7 +489,46 @@ TEST_F(MacroPageTest, EditsNeverMakeAMacroLongerThanAnEntry) {
     EXPECT_EQ(Stored(host, kCustom | 1).size(), kMacroMaxEvents);
 }
 
+TEST_F(MacroPageTest, TheLastKeyEventStaysSoPageAndLibraryAgree) {
+    model.select(0);  // Reload: A pressed, 30 ms, A released
+    EXPECT_EQ(model.deleteEvent(2), SaveOutcome::Saved);
+    EXPECT_EQ(model.deleteEvent(0), SaveOutcome::LastKey);
+    EXPECT_EQ(model.events(), (std::vector<std::uint32_t>{Down(kVkA), Pause(30)}));
+    EXPECT_EQ(Stored(host, kCustom | 1), model.events());
+    EXPECT_EQ(model.deleteEvent(1), SaveOutcome::Saved);  // a pause may go
+    EXPECT_EQ(model.deleteEvent(0), SaveOutcome::LastKey);
+    // Selecting another macro and back shows what the library holds: the same.
+    model.select(1);
+    model.select(0);
+    EXPECT_EQ(model.events(), (std::vector<std::uint32_t>{Down(kVkA)}));
+    EXPECT_EQ(Stored(host, kCustom | 1), model.events());
+    EXPECT_FALSE(LastKeyText(false).empty());
+    EXPECT_FALSE(LastKeyText(true).empty());
+}
+
 // ---- recording ----------------------------------------------------------------------------------
+
+TEST_F(MacroPageTest, KeysHeldWhenTheRecordingStopsAreReleased) {
+    constexpr int kShift = 0x10;
+    model.select(0);
+    ASSERT_TRUE(model.startRecording());
+    model.onKey(kShift, 0, 100);
+    model.onKey(kVkA, 0, 150);
+    model.onKey(kVkA, kKeyReleasedFlag, 200);
+    model.onKey(kVkB, 0, 260);
+    EXPECT_EQ(model.stopRecording(), SaveOutcome::Saved);
+    const std::vector<std::uint32_t> want{Down(kShift), Pause(50), Down(kVkA), Pause(50),
+                                          Up(kVkA),     Pause(60), Down(kVkB), Up(kVkB),
+                                          Up(kShift)};
+    EXPECT_EQ(model.events(), want);
+    EXPECT_EQ(Stored(host, kCustom | 1), want);
+    // A recording that took no key leaves the macro as it is stored, on the page as well.
+    ASSERT_TRUE(model.startRecording());
+    EXPECT_TRUE(model.events().empty());
+    EXPECT_EQ(model.stopRecording(), SaveOutcome::Nothing);
+    EXPECT_EQ(model.events(), want);
+    EXPECT_EQ(Stored(host, kCustom | 1), want);
+}
 
 TEST_F(MacroPageTest, RecordingGoesIntoTheMacroItStartedFor) {
     EXPECT_FALSE(model.startRecording());  // nothing selected
@@ -438,7 +555,7 @@ TEST_F(MacroPageTest, AGroupChangeEndsTheRecordingFirst) {
     model.onKey(kVkB, 0, 10);
     EXPECT_EQ(model.listGroup(1), SaveOutcome::Saved);
     EXPECT_FALSE(model.recording());
-    EXPECT_EQ(Stored(host, kCustom | 1), (std::vector<std::uint32_t>{Down(kVkB)}));
+    EXPECT_EQ(Stored(host, kCustom | 1), (std::vector<std::uint32_t>{Down(kVkB), Up(kVkB)}));
     EXPECT_EQ(Stored(host, (1u << 24) | 5), (std::vector<std::uint32_t>{Down(kVkB), Up(kVkB)}));
     // Deleting after new and delete never reaches a stale row.
     model.listGroup(kGroupCustom);
@@ -448,8 +565,8 @@ TEST_F(MacroPageTest, AGroupChangeEndsTheRecordingFirst) {
     model.startRecording();
     model.onKey(kVkA, 0, 20);
     model.stopRecording();
-    EXPECT_EQ(Stored(host, kCustom | 1), (std::vector<std::uint32_t>{Down(kVkB)}));
-    EXPECT_EQ(Stored(host, kCustom | 7), (std::vector<std::uint32_t>{Down(kVkA)}));
+    EXPECT_EQ(Stored(host, kCustom | 1), (std::vector<std::uint32_t>{Down(kVkB), Up(kVkB)}));
+    EXPECT_EQ(Stored(host, kCustom | 7), (std::vector<std::uint32_t>{Down(kVkA), Up(kVkA)}));
 }
 
 TEST_F(MacroPageTest, RecordingSwitchesCaptureOffAndTheNoPauseSwitchWorks) {

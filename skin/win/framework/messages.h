@@ -66,7 +66,9 @@ inline constexpr unsigned kMsgFlasherEnded = 2062;
 inline constexpr unsigned kMsgSkinMenuRowText = 0x8000 + 1;
 // SkinMenu.dll's popup -> itself: close the menu once the current message is handled.
 inline constexpr unsigned kMsgSkinMenuClose = 0x8000 + 2;
-// Macro page's list -> the macro page: a macro's row was renamed in place.
+// Macro page's list -> the macro page: a macro's row was renamed in place. wParam the row.
 inline constexpr unsigned kMsgRowRenamed = 0x8000 + 16;
+// The thread that adds the tray icon -> main window. wParam 1 when the shell took the icon.
+inline constexpr unsigned kMsgTrayAdded = 0x8000 + 40;
 
 }  // namespace q350

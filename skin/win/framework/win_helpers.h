@@ -13,11 +13,17 @@
 
 namespace q350::ui {
 
-inline RECT ToRect(const skin::Rect& r) {
+// R: any rectangle of the program's geometry (left, top, right, bottom).
+template <class R>
+RECT ToRect(const R& r) {
     return RECT{r.left, r.top, r.right, r.bottom};
 }
+template <class R = skin::Rect>
+R FromRect(const RECT& r) {
+    return R{r.left, r.top, r.right, r.bottom};
+}
 inline skin::Rect ToSkinRect(const RECT& r) {
-    return {r.left, r.top, r.right, r.bottom};
+    return FromRect(r);
 }
 
 // wchar_t and char16_t are the same UTF-16 units on Windows.
@@ -44,13 +50,14 @@ inline void SetVisible(HWND window, bool visible) {
 }
 
 // A window's rectangle in the client coordinates of reference (the screen's when null).
-inline skin::Rect RectIn(HWND window, HWND reference) {
+template <class R = skin::Rect>
+R RectIn(HWND window, HWND reference) {
     RECT r{};
     GetWindowRect(window, &r);
     if (reference != nullptr) {
         MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
     }
-    return ToSkinRect(r);
+    return FromRect<R>(r);
 }
 
 // The pointer position of a mouse message; signed, as screens left of or above the main one give

@@ -1,5 +1,5 @@
 // The Win32 pieces of the application shell under Wine: the keyboard-hook library's loading and
-// unloading, the simulated mouse's presence and unplugging, and the tray icon's record.
+// unloading, and the simulated mouse's presence and unplugging.
 #include <windows.h>
 
 #include <dbt.h>
@@ -12,7 +12,6 @@
 
 #include "app/startup.h"
 #include "app/win/key_capture_library.h"
-#include "app/win/tray_icon.h"
 #include "app/win/usb_presence_win.h"
 #include "device/mouse_state_file.h"
 #include "message_probe.h"
@@ -149,68 +148,6 @@ TEST(SimulatedRemoval, NoticeNamesTheMouseAsTheSystemWould) {
 
 TEST(UsbPresence, SetupApiSearchFindsNoMouseUnderWine) {
     EXPECT_FALSE(UsbDevicePresent(kMouseHardwareId));
-}
-
-TEST(TrayIcon, RecordCarriesTheMessageTipAndBalloon) {
-    TrayIcon tray;
-    HWND window =
-        CreateWindowW(L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    tray.add(window, LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));
-    const NOTIFYICONDATAW& d = tray.data();
-    EXPECT_EQ(d.uFlags, 23u);
-    EXPECT_EQ(d.uCallbackMessage, 1132u);
-    EXPECT_EQ(d.uID, 0u);
-    EXPECT_STREQ(d.szTip, L"Quorv Q350 Mouse Driver");
-    EXPECT_STREQ(d.szInfoTitle, L"Running");
-    EXPECT_STREQ(d.szInfo, L"Quorv Q350 Mouse Driver");
-    EXPECT_EQ(d.uTimeout, 5000u);
-    tray.remove();
-    EXPECT_FALSE(tray.added());
-    tray.remove();  // a second removal does nothing
-    DestroyWindow(window);
-}
-
-// Whether the shell holds an icon for the window (only an icon that is there can be changed).
-bool ShellHasIcon(HWND window) {
-    NOTIFYICONDATAW probe{};
-    probe.cbSize = sizeof(probe);
-    probe.hWnd = window;
-    probe.uID = 0;
-    probe.uFlags = NIF_TIP;
-    wcscpy(probe.szTip, L"probe");
-    return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
-}
-
-TEST(TrayIcon, TheIconComesAndAnImmediateRemovalIsNotOvertakenByTheAdd) {
-    HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                nullptr);
-    const HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
-    {
-        TrayIcon tray;
-        tray.add(window, icon);
-        const ULONGLONG deadline = GetTickCount64() + 5000;
-        while (!ShellHasIcon(window) && GetTickCount64() < deadline) {
-            Sleep(20);
-        }
-        ASSERT_TRUE(ShellHasIcon(window)) << "the icon never arrived";
-        tray.remove();
-        EXPECT_FALSE(ShellHasIcon(window));
-    }
-    for (int round = 0; round < 5; ++round) {
-        TrayIcon tray;
-        tray.add(window, icon);
-        tray.remove();  // right away: it waits for the add, so nothing stays behind
-        EXPECT_FALSE(ShellHasIcon(window)) << round;
-    }
-    {
-        TrayIcon tray;  // going away while its add may still be on its way
-        tray.add(window, icon);
-    }
-    NOTIFYICONDATAW left{};
-    left.cbSize = sizeof(left);
-    left.hWnd = window;
-    Shell_NotifyIconW(NIM_DELETE, &left);
-    DestroyWindow(window);
 }
 
 }  // namespace

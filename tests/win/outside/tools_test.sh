@@ -40,6 +40,23 @@ shot=$(newest)
 [ -n "$shot" ] && [ "$(size_of "$shot")" = "50x40" ] || fail "edge region shot is '$(size_of "$shot")', not 50x40"
 rm -f "$work/shots"/*.png
 
+# Shots never overwrite a picture, theirs or another of the same second: every name of the coming
+# seconds is taken beforehand, so each shot must find one of its own beside it.
+now=$(date +%s)
+for s in $(seq -2 30); do
+  echo "kept $s" >"$work/shots/Screenshot $(date -d "@$((now + s))" '+%Y-%m-%d %H.%M.%S').png"
+done
+"$run" "$grab" -t region -r 0,0,40,30 -p || fail "the first shot beside taken names ended with $?"
+"$run" "$grab" -t region -r 0,0,40,30 -p || fail "the second shot beside taken names ended with $?"
+for f in "$work/shots"/*.png; do
+  case "$f" in
+    *" ("[0-9]*").png") [ "$(size_of "$f")" = "40x30" ] || fail "$(basename "$f") is no 40x30 shot" ;;
+    *) grep -q '^kept' "$f" || fail "a shot overwrote $(basename "$f")" ;;
+  esac
+done
+[ "$(ls "$work/shots" | grep -c ' ([0-9]*)\.png$')" = 2 ] || fail "two shots left: $(ls "$work/shots")"
+rm -f "$work/shots"/*.png
+
 status=0
 "$run" "$grab" -t nothing -p || status=$?
 [ "$status" -eq 2 ] || fail "a bad target ended with $status, not 2"

@@ -1,6 +1,7 @@
 // The macro page as a window: the keyboard hook it switches on for recording and key capture and
 // off again at every end (stop, another kind of event, the page hidden or destroyed), the mouse-
-// button pictures as keys while recording, and the loop count box that the page itself fills.
+// button pictures as keys while recording, the loop count box that the page itself fills, and
+// Macro.cfg written by the page's timer, on leaving the page and at its end.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -167,10 +168,33 @@ TEST_F(MacroPageWin, TheLoopCountBoxShowsTheRuleWithoutSavingAndSavesTheUsersEdi
     GetWindowTextW(loop, text, 8);
     EXPECT_STREQ(text, L"7");
     EXPECT_EQ(host.saves, 0);
-    SetWindowTextW(loop, L"12");  // as typed: the box tells the page
+    SetWindowTextW(loop, L"1");  // as typed, digit by digit: the box tells the page
+    Pump();
+    SetWindowTextW(loop, L"12");
     Pump();
     EXPECT_EQ(host.macros().find(kMacroId)->repeat, 12u);
-    EXPECT_GE(host.saves, 1);
+    // Macro.cfg follows once, by the page's timer, within a second or so.
+    EXPECT_EQ(host.saves, 0);
+    const ULONGLONG deadline = GetTickCount64() + 3000;
+    while (host.saves == 0 && GetTickCount64() < deadline) {
+        Sleep(20);
+        Pump();
+    }
+    EXPECT_EQ(host.saves, 1);
+    // Leaving the page writes at once what waits.
+    SetWindowTextW(loop, L"3");
+    Pump();
+    EXPECT_EQ(host.saves, 1);
+    page_->Show(false);
+    Pump();
+    EXPECT_EQ(host.saves, 2);
+    // And so does the page's end.
+    page_->Show(true);
+    Pump();
+    SetWindowTextW(loop, L"4");
+    Pump();
+    page_->Destroy();  // as the main window ends its pages
+    EXPECT_EQ(host.saves, 3);
 }
 
 }  // namespace

@@ -194,5 +194,49 @@ TEST(LanguageMenuWin, TwelveItemsMeasure116By273AndReportChoices) {
     EXPECT_FALSE(IsWindow(popup));
 }
 
+TEST(PopupRefWin, AMenuGoneByAnyWayIsClosedWithoutTouchingTheObject) {
+    TestHost host;
+    TestHost other;
+    PopupRef ref;
+    EXPECT_FALSE(ref.open());
+    ref.close();  // nothing held: nothing happens
+    auto open = [&](HWND owner) {
+        auto* menu = new CMenuExA();
+        if (!menu->Create(owner, RECT{100, 100, 216, 387})) {
+            delete menu;
+            return static_cast<CMenuExA*>(nullptr);
+        }
+        return menu;
+    };
+    // Destroyed without a word to the owner (the object is freed with its window): closed.
+    CMenuExA* menu = open(host.hwnd());
+    ASSERT_NE(menu, nullptr);
+    ref.set(*menu, host.hwnd());
+    EXPECT_TRUE(ref.open());
+    DestroyWindow(menu->hwnd());
+    EXPECT_FALSE(ref.open());
+    ref.close();
+    ref.destroy();
+    // Closed through the reference: the owner hears the close once.
+    menu = open(host.hwnd());
+    ASSERT_NE(menu, nullptr);
+    const HWND popup = menu->hwnd();
+    ref.set(*menu, host.hwnd());
+    ref.close();
+    EXPECT_FALSE(ref.open());
+    Pump();
+    EXPECT_FALSE(IsWindow(popup));
+    ASSERT_EQ(host.Of(kMsgLanguageChoice).size(), 1u);
+    EXPECT_EQ(host.Of(kMsgLanguageChoice)[0].lp, 0);
+    // A popup of another owner is not the one held.
+    menu = open(other.hwnd());
+    ASSERT_NE(menu, nullptr);
+    ref.set(*menu, host.hwnd());
+    EXPECT_FALSE(ref.open());
+    ref.destroy();
+    EXPECT_TRUE(IsWindow(menu->hwnd()));
+    DestroyWindow(menu->hwnd());
+}
+
 }  // namespace
 }  // namespace q350::ui
