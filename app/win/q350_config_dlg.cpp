@@ -280,6 +280,7 @@ void CQ350ConfigDlg::CreateButtons() {
     }
     apply_.CreateFromPolygon(ToPoints(kApplyButtonShape), hwnd_);
     apply_.SetSheets(n, o, d, n);
+    WireClicks();
 }
 
 void CQ350ConfigDlg::CreatePopupsAndPages() {
@@ -353,12 +354,6 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
         return true;
     }
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_QUERYDRAGICON:
             result = reinterpret_cast<LRESULT>(icon_);
             return true;
@@ -400,7 +395,6 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
                 }
                 return true;
             }
-            OnCommand(reinterpret_cast<HWND>(lp));
             return true;
         case kMsgLanguageChoice:
             OnLanguageChoice(wp, lp);
@@ -469,7 +463,7 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     }
 }
 
-void CQ350ConfigDlg::Paint() {
+void CQ350ConfigDlg::OnPaint() {
     ui::PaintDc dc(hwnd_);
     if (sheets_[0]) {
         ui::MemoryDc mem(dc.get());
@@ -496,41 +490,29 @@ void CQ350ConfigDlg::RepaintStatus() {
     InvalidateRect(hwnd_, &r, FALSE);
 }
 
-void CQ350ConfigDlg::OnCommand(HWND control) {
-    if (control == minimise_.hwnd()) {
-        Minimise();
-        return;
-    }
-    if (control == close_.hwnd()) {
-        HideToTray();
-        return;
-    }
-    if (control == language_.hwnd()) {
-        OpenLanguageMenu();
-        return;
-    }
-    if (control == apply_.hwnd()) {
+void CQ350ConfigDlg::WireClicks() {
+    minimise_.onClick = [this] { Minimise(); };
+    close_.onClick = [this] { HideToTray(); };
+    language_.onClick = [this] { OpenLanguageMenu(); };
+    apply_.onClick = [this] {
         // Shift held while clicking: everything is written, whatever the mouse holds.
         forceFullApply_ = GetKeyState(VK_SHIFT) < 0;
         PostMessageW(hwnd_, kMsgApply, 0, 0);
-        return;
-    }
+    };
     for (int tab = 0; tab < kPageCount; ++tab) {
-        if (control == pageTabs_[tab].hwnd()) {
+        pageTabs_[tab].onClick = [this, tab] {
             const bool refresh = model_.clickPageTab(tab);
             SelectPage(model_.selectedPage());
             if (refresh) {
                 RefreshSettingPages();
             }
-            return;
-        }
+        };
     }
     for (int tab = 0; tab < kProfileTabCount; ++tab) {
-        if (control == profileTabs_[tab].hwnd()) {
+        profileTabs_[tab].onClick = [this, tab] {
             SelectProfileTab(tab);
             autoSwitcher_.chosenByHand(files_.activeSlot());
-            return;
-        }
+        };
     }
 }
 

@@ -101,8 +101,10 @@ private:
     void OnFlasherEnded(WPARAM exitCode);
 
     // Handlers.
-    void Paint();
-    void OnCommand(HWND control);
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
+    // What a click on each of the window's own controls does.
+    void WireClicks();
     void OnMouseMove(POINT p);
     void OnHint(int hint);
     // A right click on a profile tab opens its profile's popup; false for any other window.

@@ -29,35 +29,7 @@ constexpr unsigned kSliderIds[3] = {kSliderRed, kSliderGreen, kSliderBlue};
 constexpr unsigned kEditIds[3] = {kEditRed, kEditGreen, kEditBlue};
 constexpr Channel kChannels[3] = {Channel::Red, Channel::Green, Channel::Blue};
 
-// The page whose keys are filtered (there is one LED page).
-HWND gFilteredPage = nullptr;
-
 }  // namespace
-
-void PageKeyFilter::Attach(HWND page) {
-    gFilteredPage = page;
-    if (hook_ == nullptr) {
-        hook_ = SetWindowsHookExW(WH_MSGFILTER, FilterProc, nullptr, GetCurrentThreadId());
-    }
-}
-
-PageKeyFilter::~PageKeyFilter() {
-    if (hook_ != nullptr) {
-        UnhookWindowsHookEx(hook_);
-        gFilteredPage = nullptr;
-    }
-}
-
-LRESULT CALLBACK PageKeyFilter::FilterProc(int code, WPARAM wp, LPARAM lp) {
-    if (code == MSGF_DIALOGBOX && lp != 0 && gFilteredPage != nullptr) {
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (IsDialogKey(m->message, m->wParam) &&
-            (m->hwnd == gFilteredPage || IsChild(gFilteredPage, m->hwnd))) {
-            return 1;  // dropped
-        }
-    }
-    return CallNextHookEx(nullptr, code, wp, lp);
-}
 
 CColorSetDlg::CColorSetDlg(WinPageHost& host, bool chineseLayout)
     : CPageBase(host),
@@ -73,7 +45,6 @@ bool CColorSetDlg::OnInitDialog() {
     // normal one only.
     sheets_[kOver].Reset();
     sheets_[kDown].Reset();
-    keys_.Attach(hwnd_);
     RefreshFromProfile();
     return true;
 }
@@ -93,23 +64,37 @@ void CColorSetDlg::BuildControls() {
         b.checkMode = 1;
         b.toggleOnClick = 0;
     };
+    // What the page's buttons do; every edit of the record is shown at once.
+    auto edits = [this](auto change) {
+        return [this, change] {
+            change();
+            RefreshFromProfile();
+        };
+    };
     for (int e = 0; e < kEffectCount; ++e) {
-        sheetButton(effects_[static_cast<std::size_t>(e)],
-                    layout_.effects[static_cast<std::size_t>(e)]);
+        auto& button = effects_[static_cast<std::size_t>(e)];
+        sheetButton(button, layout_.effects[static_cast<std::size_t>(e)]);
+        button.onClick = edits([this, e] { model_.setEffect(e); });
     }
     for (int m = 0; m < kLedPageModes; ++m) {
-        sheetButton(modes_[static_cast<std::size_t>(m)],
-                    kLedModeRects[static_cast<std::size_t>(m)]);
+        auto& button = modes_[static_cast<std::size_t>(m)];
+        sheetButton(button, kLedModeRects[static_cast<std::size_t>(m)]);
+        // The host makes every page that shows the mode (this one included) show the record.
+        button.onClick = [this, m] { host_.setCurrentMode(m); };
     }
     for (int z = 0; z < kLedZones; ++z) {
-        sheetButton(zones_[static_cast<std::size_t>(z)],
-                    layout_.zones[static_cast<std::size_t>(z)]);
+        auto& button = zones_[static_cast<std::size_t>(z)];
+        sheetButton(button, layout_.zones[static_cast<std::size_t>(z)]);
+        button.onClick = edits([this, z] { model_.selectZone(z); });
     }
     for (std::size_t i = 0; i < proximity_.size(); ++i) {
         sheetButton(proximity_[i], layout_.proximity[i]);
+        proximity_[i].onClick = edits([this, i] { model_.setProximity(i == 0); });
     }
     for (int k = 0; k < kSwatchCount; ++k) {
-        sheetButton(swatches_[static_cast<std::size_t>(k)], SwatchRect(k));
+        auto& button = swatches_[static_cast<std::size_t>(k)];
+        sheetButton(button, SwatchRect(k));
+        button.onClick = edits([this, k] { model_.pickSwatch(k); });
     }
     current_.Create(hwnd_, ToRect(kCurrentColourRect));
     current_.colour = RGB(0, 0, 0);
@@ -206,44 +191,6 @@ void CColorSetDlg::RefreshFromProfile() {
     }
 }
 
-void CColorSetDlg::OnCommand(HWND from) {
-    for (int k = 0; k < kSwatchCount; ++k) {
-        if (from == swatches_[static_cast<std::size_t>(k)].hwnd()) {
-            model_.pickSwatch(k);
-            RefreshFromProfile();
-            return;
-        }
-    }
-    for (int e = 0; e < kEffectCount; ++e) {
-        if (from == effects_[static_cast<std::size_t>(e)].hwnd()) {
-            model_.setEffect(e);
-            RefreshFromProfile();
-            return;
-        }
-    }
-    for (int m = 0; m < kLedPageModes; ++m) {
-        if (from == modes_[static_cast<std::size_t>(m)].hwnd()) {
-            // The host makes every page that shows the mode (this one included) show the record.
-            host_.setCurrentMode(m);
-            return;
-        }
-    }
-    for (std::size_t i = 0; i < proximity_.size(); ++i) {
-        if (from == proximity_[i].hwnd()) {
-            model_.setProximity(i == 0);
-            RefreshFromProfile();
-            return;
-        }
-    }
-    for (int z = 0; z < kLedZones; ++z) {
-        if (from == zones_[static_cast<std::size_t>(z)].hwnd()) {
-            model_.selectZone(z);
-            RefreshFromProfile();
-            return;
-        }
-    }
-}
-
 void CColorSetDlg::OnSlider(int position, unsigned id) {
     for (std::size_t c = 0; c < rgb_.size(); ++c) {
         if (id == kSliderIds[c]) {
@@ -300,30 +247,12 @@ void CColorSetDlg::OnWheelPress(POINT p) {
     }
 }
 
-void CColorSetDlg::PostHints(POINT p) {
-    for (int hint : HintsAt(Point{p.x, p.y}, LedHintAreas(layout_))) {
-        PostHint(hint);
-    }
+std::vector<int> CColorSetDlg::HintsFor(POINT p) const {
+    return HintsAt(Point{p.x, p.y}, LedHintAreas(layout_));
 }
 
-void CColorSetDlg::Paint() {
-    ui::PaintDc dc(hwnd_);
-    DrawSheet(dc.get(), sheets_[kNormal].get(), POINT{0, 0}, ClientRect());
-}
-
-bool CColorSetDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool CColorSetDlg::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
-        case WM_COMMAND:
-            if (lp != 0) {
-                OnCommand(reinterpret_cast<HWND>(lp));
-            }
-            return false;
         case kMsgSliderPos:
             OnSlider(static_cast<int>(wp), static_cast<unsigned>(lp));
             result = 1;
@@ -344,9 +273,6 @@ bool CColorSetDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             const POINT p = ui::PointFromLParam(lp);
             if (OnWheel(Point{p.x, p.y}) && picker_ != nullptr) {
                 SetCursor(picker_);
-            }
-            if (msg == WM_MOUSEMOVE) {
-                PostHints(p);
             }
             return false;
         }

@@ -17,21 +17,6 @@
 
 namespace q350::pages {
 
-// While alive, Enter, Escape and Space pressed in a page or one of its controls reach neither the
-// main window's dialog handling nor the control: their key-down and key-up messages are dropped.
-class PageKeyFilter {
-public:
-    PageKeyFilter() = default;
-    ~PageKeyFilter();
-    PageKeyFilter(const PageKeyFilter&) = delete;
-    PageKeyFilter& operator=(const PageKeyFilter&) = delete;
-    void Attach(HWND page);
-
-private:
-    static LRESULT CALLBACK FilterProc(int code, WPARAM wp, LPARAM lp);
-    HHOOK hook_ = nullptr;
-};
-
 class CColorSetDlg : public CPageBase {
 public:
     // chineseLayout: the controls are laid out for Chinese words (fixed for the page's life).
@@ -43,23 +28,22 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    HBITMAP Background() const override { return sheets_[kNormal].get(); }
+    std::vector<int> HintsFor(POINT p) const override;
 
 private:
     enum Sheet { kNormal, kOver, kDown, kSheetCount };
 
     void LoadSheets();
     void BuildControls();
-    void OnCommand(HWND from);
     void OnSlider(int position, unsigned id);
     void OnEditChanged(HWND edit);
     void OnWheelPress(POINT p);
-    void PostHints(POINT p);
     void ClearSwatches();
     void ShowColour();
     void MoveSlider(ui::CPngHSliderBar& slider, int position);
     void ShowChannelTexts();
-    void Paint();
 
     LedPageModel model_;
     const LedLayout& layout_;
@@ -77,7 +61,6 @@ private:
     ui::CPngHSliderBar brightness_;
     ui::CPngHSliderBar speed_;
     std::array<ui::CBitmapEdit, 3> edits_;  // red, green, blue
-    PageKeyFilter keys_;
 };
 
 }  // namespace q350::pages

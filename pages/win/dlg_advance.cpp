@@ -42,6 +42,8 @@ void CDlgAdvance::BuildControls() {
         CreateSheetButton(pathBox_[n], hwnd_, kRows[i].path, sheets_, true);
         CreateSheetButton(browse_[n], hwnd_, kRows[i].browse, sheets_, false);
         browse_[n].SetText(browseText);
+        choice_[n].onClick = [this, i] { Choose(i); };
+        browse_[n].onClick = [this, i] { Browse(i); };
     }
 }
 
@@ -76,20 +78,14 @@ bool CDlgAdvance::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     if (msg != WM_COMMAND) {
         return false;
     }
+    // A path box: a double click browses, a single click does nothing.
     const HWND from = reinterpret_cast<HWND>(lp);
     for (int i = 0; i < kAdvancedRowCount; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        if (from == choice_[n].hwnd()) {
-            Choose(i);
+        if (from == pathBox_[static_cast<std::size_t>(i)].hwnd()) {
+            if (HIWORD(wp) == BN_DOUBLECLICKED) {
+                Browse(i);
+            }
             return true;
-        }
-        if (from == browse_[n].hwnd() ||
-            (from == pathBox_[n].hwnd() && HIWORD(wp) == BN_DOUBLECLICKED)) {
-            Browse(i);
-            return true;
-        }
-        if (from == pathBox_[n].hwnd()) {
-            return true;  // a single click on a path does nothing
         }
     }
     return false;

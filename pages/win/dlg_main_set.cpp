@@ -64,7 +64,9 @@ void CDlgMainSet::BuildButtonMap() {
         b.toggleOnClick = 0;
     };
     for (int m = 0; m < kModeCount; ++m) {
-        sheetButton(modes_[static_cast<std::size_t>(m)], kModeButtonRects[static_cast<std::size_t>(m)]);
+        auto& button = modes_[static_cast<std::size_t>(m)];
+        sheetButton(button, kModeButtonRects[static_cast<std::size_t>(m)]);
+        button.onClick = [this, m] { ChangeMode(m); };
     }
     for (int k = 0; k < kButtonCount; ++k) {
         const LabelShape& shape = LabelShapeOf(k, chineseLayout_);
@@ -76,6 +78,7 @@ void CDlgMainSet::BuildButtonMap() {
         label.CreateFromPolygon(points, hwnd_);
         label.SetSheets(n, d, d, n);
         label.selectionMode = 1;
+        label.onClick = [this, k] { EditButton(k); };
     }
     for (int k = 0; k < kButtonCount; ++k) {
         sheetButton(markers_[static_cast<std::size_t>(k)], kMarkerRects[static_cast<std::size_t>(k)]);
@@ -123,24 +126,6 @@ void CDlgMainSet::EditButton(int k) {
     editing_ = -1;
 }
 
-void CDlgMainSet::OnCommand(HWND from) {
-    if (performance_.OnCommand(from)) {
-        return;
-    }
-    for (int m = 0; m < kModeCount; ++m) {
-        if (from == modes_[static_cast<std::size_t>(m)].hwnd()) {
-            ChangeMode(m);
-            return;
-        }
-    }
-    for (int k = 0; k < kButtonCount; ++k) {
-        if (from == labels_[static_cast<std::size_t>(k)].hwnd()) {
-            EditButton(k);
-            return;
-        }
-    }
-}
-
 void CDlgMainSet::TrackMarkers() {
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -168,7 +153,7 @@ void CDlgMainSet::TrackMarkers() {
     }
 }
 
-void CDlgMainSet::PostHoverHelp(POINT p) {
+std::vector<int> CDlgMainSet::HintsFor(POINT p) const {
     std::vector<HintArea> areas;
     for (int k = 0; k < kButtonCount; ++k) {
         areas.push_back({ui::RectIn(labels_[static_cast<std::size_t>(k)].hwnd(), hwnd_),
@@ -179,39 +164,23 @@ void CDlgMainSet::PostHoverHelp(POINT p) {
             {ui::RectIn(modes_[static_cast<std::size_t>(m)].hwnd(), hwnd_), kHintModeFirst + m});
     }
     performance_.AddHintAreas(areas);
-    for (int hint : HintsAt(Point{p.x, p.y}, areas)) {
-        PostHint(hint);
-    }
+    return HintsAt(Point{p.x, p.y}, areas);
 }
 
-void CDlgMainSet::Paint() {
-    ui::PaintDc dc(hwnd_);
-    DrawSheet(dc.get(), sheets_[kNormal].get(), POINT{0, 0}, ClientRect());
-    performance_.Paint(dc.get());
+void CDlgMainSet::PaintOver(HDC dc) {
+    performance_.Paint(dc);
 }
 
-bool CDlgMainSet::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool CDlgMainSet::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_COMMAND:
             menus_.destroyMenu();
-            if (lp != 0) {
-                OnCommand(reinterpret_cast<HWND>(lp));
-            }
             return true;
         case WM_TIMER:
             if (wp == kTimerMarkers) {
                 TrackMarkers();
                 return true;
             }
-            return false;
-        case WM_MOUSEMOVE:
-            PostHoverHelp(ui::PointFromLParam(lp));
             return false;
         case kMsgSliderPos:
             performance_.OnSlider(static_cast<int>(wp), static_cast<unsigned>(lp));

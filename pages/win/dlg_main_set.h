@@ -30,20 +30,20 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    HBITMAP Background() const override { return sheets_[kNormal].get(); }
+    void PaintOver(HDC dc) override;
+    std::vector<int> HintsFor(POINT p) const override;
 
 private:
     enum Sheet { kNormal, kOver, kDown, kDisable, kSheetCount };
 
     void LoadSheets();
     void BuildButtonMap();
-    void OnCommand(HWND from);
     void ChangeMode(int mode);
     void EditButton(int button);
     void ShowLabel(int button);
     void TrackMarkers();
-    void PostHoverHelp(POINT p);
-    void Paint();
 
     MousePageModel model_;
     bool chineseLayout_;

@@ -116,6 +116,7 @@ bool CDlgProfile::OnInitDialog() {
     CreateSheetButton(ok_, hwnd_, kOkRect, sheets_, false);
     ok_.SetText(TableText(lang::StringId::str_ok, L"OK", L"确定"));
     SetCaptionLooks(ok_);
+    WireClicks();
 
     path_.fontHeight = kPathFontHeight;
     path_.Create(hwnd_, kPathEditRect, kPathEditId,
@@ -187,12 +188,8 @@ void CDlgProfile::OnOk() {
     }
 }
 
-void CDlgProfile::OnCommand(HWND from, UINT code) {
-    if (from == path_.hwnd()) {
-        if (code == EN_CHANGE && !showingPath_) {
-            model_.setPathText(PathBoxText());
-        }
-    } else if (from == browse_.hwnd()) {
+void CDlgProfile::WireClicks() {
+    browse_.onClick = [this] {
         model_.setPathText(PathBoxText());
         const std::u16string chosen = AskForProgram();
         // A close of the program during the file dialog has ended this popup meanwhile.
@@ -203,22 +200,23 @@ void CDlgProfile::OnCommand(HWND from, UINT code) {
         ShowPath();
         switch_.SetCheck(model_.switchOn() ? 1 : 0);
         SetFocus(path_.hwnd());
-    } else if (from == clear_.hwnd()) {
+    };
+    clear_.onClick = [this] {
         model_.clear();
         ShowPath();
         switch_.SetCheck(0);
         SetFocus(path_.hwnd());
-    } else if (from == switch_.hwnd()) {
+    };
+    switch_.onClick = [this] {
         model_.setSwitch(!model_.switchOn());
         switch_.SetCheck(model_.switchOn() ? 1 : 0);
-    } else if (from == ok_.hwnd()) {
-        OnOk();
-    } else if (from == close_.hwnd() || from == cancel_.hwnd()) {
-        End(IDCANCEL);
-    }
+    };
+    ok_.onClick = [this] { OnOk(); };
+    close_.onClick = [this] { End(IDCANCEL); };
+    cancel_.onClick = [this] { End(IDCANCEL); };
 }
 
-void CDlgProfile::Paint() {
+void CDlgProfile::OnPaint() {
     ui::PaintDc dc(hwnd_);
     const RECT client = ClientRect();
     DrawSheet(dc.get(), sheets_.normal(), POINT{0, 0}, client);
@@ -237,10 +235,6 @@ void CDlgProfile::Paint() {
 
 bool CDlgProfile::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
         case WM_HELP:
             result = 1;
             return true;
@@ -249,7 +243,11 @@ bool CDlgProfile::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             return true;
         case WM_COMMAND:
             if (lp != 0) {
-                OnCommand(reinterpret_cast<HWND>(lp), HIWORD(wp));
+                // The path box: each change of its text.
+                if (reinterpret_cast<HWND>(lp) == path_.hwnd() && HIWORD(wp) == EN_CHANGE &&
+                    !showingPath_) {
+                    model_.setPathText(PathBoxText());
+                }
             } else if (LOWORD(wp) == IDOK) {
                 OnOk();  // Enter
             } else if (LOWORD(wp) == IDCANCEL) {

@@ -42,11 +42,13 @@ protected:
     virtual std::u16string AskForProgram();
 
 private:
-    void OnCommand(HWND from, UINT code);
+    // What a click on each of the popup's buttons does.
+    void WireClicks();
     void OnOk();
     void ShowPath();
     std::u16string PathBoxText() const;
-    void Paint();
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
 
     ConfigInfo& table_;
     ProfilePopupModel model_;

@@ -20,8 +20,12 @@ CDlgSingleCombo::CDlgSingleCombo()
 void CDlgSingleCombo::BuildControls() {
     font_.Reset(MakePanelFont());
     for (int i = 0; i < ComboCapture::kModifierCount; ++i) {
-        CreateSheetButton(toggles_[static_cast<std::size_t>(i)], hwnd_, kToggleRects[i], sheets_,
-                          true);
+        auto& toggle = toggles_[static_cast<std::size_t>(i)];
+        CreateSheetButton(toggle, hwnd_, kToggleRects[i], sheets_, true);
+        toggle.onClick = [this, i] {
+            capture_.toggle(static_cast<ComboCapture::Modifier>(i));
+            ShowToggles();
+        };
     }
     ShowToggles();
 }
@@ -54,15 +58,6 @@ bool CDlgSingleCombo::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
             }
             return true;
         }
-        case WM_COMMAND:
-            for (int i = 0; i < ComboCapture::kModifierCount; ++i) {
-                if (reinterpret_cast<HWND>(lp) == toggles_[static_cast<std::size_t>(i)].hwnd()) {
-                    capture_.toggle(static_cast<ComboCapture::Modifier>(i));
-                    ShowToggles();
-                    return true;
-                }
-            }
-            return false;
         default:
             return false;
     }

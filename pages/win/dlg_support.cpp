@@ -155,6 +155,7 @@ bool CDlgSupport::OnInitDialog() {
         const RECT rect = ToRect(place.rect);
         b.Create(hwnd_, rect);
         b.SetSheetImages(n, o, d, n, rect);
+        b.onClick = ClickOf(place.button);
     }
     // The buttons have cut their looks out of the sheets; painting needs the normal one only.
     sheets_[kOver].Reset();
@@ -166,13 +167,8 @@ void CDlgSupport::LoadSheets() {
     LoadLayoutSheets(kSheetFiles, chineseLayout_, sheets_);
 }
 
-void CDlgSupport::Paint() {
-    ui::PaintDc dc(hwnd_);
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    DrawSheet(dc.get(), sheets_[kNormal].get(), POINT{0, 0}, client);
-
-    Gdiplus::Graphics g(dc.get());
+void CDlgSupport::PaintOver(HDC dc) {
+    Gdiplus::Graphics g(dc);
     Gdiplus::FontFamily named(kVersionFont);
     const Gdiplus::FontFamily* family =
         named.IsAvailable() ? &named : Gdiplus::FontFamily::GenericSansSerif();
@@ -250,47 +246,29 @@ void CDlgSupport::ExportProfile() {
     }
 }
 
-void CDlgSupport::OnButton(HWND button) {
-    auto is = [&](SupportButton b) {
-        return buttons_[static_cast<std::size_t>(b)].hwnd() == button;
-    };
-    if (is(SupportButton::SoftwareUpdate)) {
-        CheckSoftwareUpdate();
-    } else if (is(SupportButton::FirmwareUpdate)) {
-        CheckFirmwareUpdate();
-    } else if (is(SupportButton::WebSite)) {
-        OpenWebSite();
-    } else if (is(SupportButton::RestoreDefaults)) {
-        RestoreDefaults();
-    } else if (is(SupportButton::Import)) {
-        ImportProfile();
-    } else if (is(SupportButton::Export)) {
-        ExportProfile();
+std::function<void()> CDlgSupport::ClickOf(SupportButton button) {
+    switch (button) {
+        case SupportButton::SoftwareUpdate:
+            return [this] { CheckSoftwareUpdate(); };
+        case SupportButton::FirmwareUpdate:
+            return [this] { CheckFirmwareUpdate(); };
+        case SupportButton::WebSite:
+            return [this] { OpenWebSite(); };
+        case SupportButton::RestoreDefaults:
+            return [this] { RestoreDefaults(); };
+        case SupportButton::Import:
+            return [this] { ImportProfile(); };
+        case SupportButton::Export:
+            return [this] { ExportProfile(); };
     }
+    return {};
 }
 
-bool CDlgSupport::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
-    switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
-        case WM_COMMAND:
-            if (lp != 0) {
-                OnButton(reinterpret_cast<HWND>(lp));
-            }
-            return true;
-        case WM_MOUSEMOVE:
-            if (const int hint =
-                    SupportHintAt(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)))) {
-                PostHint(hint);
-            }
-            return false;
-        default:
-            return false;
+std::vector<int> CDlgSupport::HintsFor(POINT p) const {
+    if (const int hint = SupportHintAt(p.x, p.y)) {
+        return {hint};
     }
+    return {};
 }
 
 }  // namespace q350::pages

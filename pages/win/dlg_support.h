@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,15 +46,17 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    HBITMAP Background() const override { return sheets_[kNormal].get(); }
+    void PaintOver(HDC dc) override;
+    std::vector<int> HintsFor(POINT p) const override;
 
 private:
     class Environment;
     enum Sheet { kNormal, kOver, kDown, kSheetCount };
 
     void LoadSheets();
-    void Paint();
-    void OnButton(HWND button);
+    // What a click on the button does.
+    std::function<void()> ClickOf(SupportButton button);
     UpdateChecker& Checker();
 
     ProfileFiles& files_;

@@ -78,6 +78,7 @@ bool CMacroDlg::OnInitDialog() {
     // Without the menu library the group menu does not open; everything else works.
     menus_.load();
     BuildControls();
+    WireClicks();
     // The controls have cut their looks out of the sheets; painting needs the normal one only.
     sheets_[kOver].Reset();
     sheets_[kDown].Reset();
@@ -374,32 +375,39 @@ void CMacroDlg::OnRenamed(int row) {
     }
 }
 
-void CMacroDlg::OnCommand(HWND from, int code) {
-    if (from == loopEdit_) {
-        if (code == EN_CHANGE && !loading_) {
-            Report(model_.editLoopText(WindowText(loopEdit_)));
-        }
-        return;
-    }
-    if (from == record_.hwnd()) {
-        ToggleRecording();
-    } else if (from == group_.hwnd()) {
-        OpenGroupMenu();
-    } else if (from == noPause_.hwnd()) {
+void CMacroDlg::WireClicks() {
+    // Every click first closes the group menu and ends a rename; the keyboard hook then follows
+    // what the page does.
+    auto on = [this](ui::CGDIBitmapBtn& button, std::function<void()> action) {
+        button.onClick = [this, action = std::move(action)] {
+            menus_.destroyMenu();
+            EndRename();
+            action();
+            UpdateHook();
+        };
+    };
+    on(record_, [this] { ToggleRecording(); });
+    on(group_, [this] { OpenGroupMenu(); });
+    on(noPause_, [this] {
         model_.noPause = !model_.noPause;
         ShowRecorder();
-    } else if (from == loop_.hwnd() || from == toggle_.hwnd() || from == hold_.hwnd()) {
-        const RepeatOption option = from == loop_.hwnd()     ? RepeatOption::Loop
-                                    : from == toggle_.hwnd() ? RepeatOption::Toggle
-                                                             : RepeatOption::Hold;
-        Report(model_.chooseRepeat(option));
-        ShowRepeat();
-    } else if (from == newMacro_.hwnd()) {
+    });
+    auto repeat = [this](RepeatOption option) {
+        return [this, option] {
+            Report(model_.chooseRepeat(option));
+            ShowRepeat();
+        };
+    };
+    on(loop_, repeat(RepeatOption::Loop));
+    on(toggle_, repeat(RepeatOption::Toggle));
+    on(hold_, repeat(RepeatOption::Hold));
+    on(newMacro_, [this] {
         model_.newMacro(GetTickCount());
         ShowMacros();
         ShowEvents();
         ShowRepeat();
-    } else if (from == deleteMacro_.hwnd()) {
+    });
+    on(deleteMacro_, [this] {
         switch (model_.deleteSelected()) {
             case DeleteOutcome::InUse:
                 ui::ShowInfoBox(Wide(MacroInUseText(host_.chinese())), 0, hwnd_);
@@ -415,14 +423,17 @@ void CMacroDlg::OnCommand(HWND from, int code) {
             case DeleteOutcome::Nothing:
                 break;
         }
-    } else if (from == insertEvent_.hwnd()) {
+    });
+    on(insertEvent_, [this] {
         model_.showTypes();
         ShowEditor();
-    } else if (from == deleteEvent_.hwnd()) {
+    });
+    on(deleteEvent_, [this] {
         const int selected = SelectedEvent();
         Report(model_.deleteEvent(selected));
         ShowEvents();
-    } else if (from == modifyEvent_.hwnd()) {
+    });
+    on(modifyEvent_, [this] {
         model_.modifyEvent(SelectedEvent());
         if (model_.editorMode() == EditorMode::Pause) {
             OpenPauseBox();  // the new number replaces the old one, it is not added to it
@@ -432,14 +443,17 @@ void CMacroDlg::OnCommand(HWND from, int code) {
             }
             ShowEditor();
         }
-    } else if (from == keyType_.hwnd()) {
+    });
+    on(keyType_, [this] {
         model_.keyMode();
         SetWindowTextW(keyEdit_, L"");
         ShowEditor();
-    } else if (from == pauseType_.hwnd()) {
+    });
+    on(pauseType_, [this] {
         model_.pauseMode();
         OpenPauseBox();
-    } else if (from == keyOk_.hwnd() || from == pauseOk_.hwnd()) {
+    });
+    auto confirm = [this] {
         const std::u16string text = WindowText(pauseEdit_);
         std::uint32_t ms = 0;
         for (char16_t c : text) {
@@ -450,8 +464,9 @@ void CMacroDlg::OnCommand(HWND from, int code) {
         Report(model_.confirmEditor(SelectedEvent(), ms));
         ShowEvents();
         ShowEditor();
-    }
-    UpdateHook();
+    };
+    on(keyOk_, confirm);
+    on(pauseOk_, confirm);
 }
 
 void CMacroDlg::OpenPauseBox() {
@@ -489,36 +504,32 @@ void CMacroDlg::OnPicture(WPARAM press, HWND picture) {
     }
 }
 
-void CMacroDlg::PostHints(POINT p) {
+std::vector<int> CMacroDlg::HintsFor(POINT p) const {
     const bool editor = model_.editorMode() != EditorMode::Hidden;
+    std::vector<int> hints;
     for (const HintArea& area : MacroHintAreas()) {
         const bool editorControl = area.hint == 41 || area.hint == 42;
         const Rect& r = area.rect;
         if ((!editorControl || editor) && p.x >= r.left - 1 && p.x <= r.right && p.y >= r.top - 1 &&
             p.y <= r.bottom) {
-            PostHint(area.hint);
+            hints.push_back(area.hint);
         }
     }
+    return hints;
 }
 
-void CMacroDlg::Paint() {
-    ui::PaintDc dc(hwnd_);
-    DrawSheet(dc.get(), sheets_[kNormal].get(), POINT{0, 0}, ClientRect());
-}
-
-bool CMacroDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool CMacroDlg::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_COMMAND:
             menus_.destroyMenu();
             EndRename();
-            if (lp != 0) {
-                OnCommand(reinterpret_cast<HWND>(lp), HIWORD(wp));
+            if (reinterpret_cast<HWND>(lp) == loopEdit_) {
+                // The loop count's edit box: each change of its number.
+                if (HIWORD(wp) == EN_CHANGE && !loading_) {
+                    Report(model_.editLoopText(WindowText(loopEdit_)));
+                }
+            } else if (lp != 0) {
+                UpdateHook();
             }
             return true;
         case WM_CTLCOLOREDIT:
@@ -582,16 +593,10 @@ bool CMacroDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             }
             WriteNow(true);
             return true;
-        case WM_MOUSEMOVE:
-            PostHints(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-            return false;
         case WM_LBUTTONDOWN:
             menus_.destroyMenu();
             EndRename();
             return false;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-            return wp == VK_RETURN || wp == VK_ESCAPE || wp == VK_SPACE || wp == VK_F1;
         case WM_SHOWWINDOW:
             if (wp == FALSE) {
                 // A hidden page records nothing and captures nothing.

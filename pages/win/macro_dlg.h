@@ -32,7 +32,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    HBITMAP Background() const override { return sheets_[kNormal].get(); }
+    std::vector<int> HintsFor(POINT p) const override;
 
 private:
     enum Sheet { kNormal, kDown, kOver, kSheetCount };
@@ -46,7 +48,8 @@ private:
     void LoadSheets();
     void BuildControls();
     HWND MakeEdit(const Rect& r, UINT id, DWORD style, int limit, const wchar_t* text);
-    void OnCommand(HWND from, int code);
+    // What a click on each button does.
+    void WireClicks();
     void OnKey(int virtualKey, unsigned flags);
     void OpenPauseBox();
     void OnPicture(WPARAM press, HWND picture);
@@ -69,8 +72,6 @@ private:
     // Tells the user about a change that was not stored.
     void Report(SaveOutcome outcome);
     int SelectedEvent() const;
-    void PostHints(POINT p);
-    void Paint();
 
     MacroPageModel model_;
     bool chineseLayout_;

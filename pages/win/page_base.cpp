@@ -1,6 +1,9 @@
 #include "pages/win/page_base.h"
 
+#include <algorithm>
+
 #include "skin/win/framework/gdi.h"
+#include "skin/win/framework/win_helpers.h"
 #include "skin/win/images.h"
 
 namespace q350::pages {
@@ -17,6 +20,17 @@ bool IsEditControl(HWND hwnd) {
     GetClassNameW(hwnd, name, 16);
     return lstrcmpiW(name, L"Edit") == 0;
 }
+
+// The windows of this thread whose keys are filtered, and the filter while there are any.
+thread_local std::vector<HWND> tHeldWindows;
+thread_local HHOOK tKeyFilter = nullptr;
+
+LRESULT CALLBACK KeyFilterProc(int code, WPARAM wp, LPARAM lp) {
+    if (code == MSGF_DIALOGBOX && lp != 0 && DialogKeys::Drops(*reinterpret_cast<const MSG*>(lp))) {
+        return 1;  // dropped
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
 }  // namespace
 
 CPageBase::CPageBase(WinPageHost& host) : Dialog(PageTemplate()), host_(host) {}
@@ -25,6 +39,7 @@ bool CPageBase::Create(HWND parent, const RECT& rect) {
     if (!CreateModeless(parent)) {
         return false;
     }
+    keys_.Hold(hwnd_);
     SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
@@ -34,6 +49,32 @@ void CPageBase::Show(bool shown) {
     if (hwnd_ != nullptr) {
         ShowWindow(hwnd_, shown ? SW_SHOW : SW_HIDE);
     }
+}
+
+bool CPageBase::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            for (int hint : HintsFor(ui::PointFromLParam(lp))) {
+                PostHint(hint);
+            }
+            break;
+        case WM_DESTROY:
+            keys_.Release();
+            break;
+        default:
+            break;
+    }
+    return OnPageMessage(msg, wp, lp, result);
+}
+
+void CPageBase::OnPaint() {
+    ui::PaintDc dc(hwnd_);
+    DrawSheet(dc.get(), Background(), POINT{0, 0}, ClientRect());
+    PaintOver(dc.get());
+}
+
+bool CPageBase::OnPageMessage(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
 }
 
 void CPageBase::PostHint(int code) const {
@@ -78,26 +119,43 @@ SIZE LoadLayoutSheets(std::span<const wchar_t* const> names, bool chineseLayout,
 
 bool IsDialogKey(UINT message, WPARAM vk) {
     return (message == WM_KEYDOWN || message == WM_KEYUP) &&
-           (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE);
+           (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE || vk == VK_F1);
 }
 
-ModalKeyFilter::ModalKeyFilter()
-    : hook_(SetWindowsHookExW(WH_MSGFILTER, FilterProc, nullptr, GetCurrentThreadId())) {}
-
-ModalKeyFilter::~ModalKeyFilter() {
-    if (hook_ != nullptr) {
-        UnhookWindowsHookEx(hook_);
+void DialogKeys::Hold(HWND window) {
+    Release();
+    if (window == nullptr) {
+        return;
+    }
+    window_ = window;
+    tHeldWindows.push_back(window);
+    if (tKeyFilter == nullptr) {
+        tKeyFilter = SetWindowsHookExW(WH_MSGFILTER, KeyFilterProc, nullptr, GetCurrentThreadId());
     }
 }
 
-LRESULT CALLBACK ModalKeyFilter::FilterProc(int code, WPARAM wp, LPARAM lp) {
-    if (code == MSGF_DIALOGBOX && lp != 0) {
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (IsDialogKey(m->message, m->wParam) && !IsEditControl(m->hwnd)) {
-            return 1;  // dropped
-        }
+void DialogKeys::Release() {
+    if (window_ == nullptr) {
+        return;
     }
-    return CallNextHookEx(nullptr, code, wp, lp);
+    const auto it = std::find(tHeldWindows.begin(), tHeldWindows.end(), window_);
+    if (it != tHeldWindows.end()) {
+        tHeldWindows.erase(it);
+    }
+    window_ = nullptr;
+    if (tHeldWindows.empty() && tKeyFilter != nullptr) {
+        UnhookWindowsHookEx(tKeyFilter);
+        tKeyFilter = nullptr;
+    }
+}
+
+bool DialogKeys::Drops(const MSG& m) {
+    if (!IsDialogKey(m.message, m.wParam) || m.hwnd == nullptr || IsEditControl(m.hwnd)) {
+        return false;
+    }
+    return std::any_of(tHeldWindows.begin(), tHeldWindows.end(), [&](HWND held) {
+        return m.hwnd == held || IsChild(held, m.hwnd);
+    });
 }
 
 }  // namespace q350::pages

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/settings_store.h"
 #include "pages/page_host.h"
@@ -15,9 +16,6 @@
 #include "skin/win/framework/messages.h"
 
 namespace q350::pages {
-
-// Hover help: lParam = hint code, to the main window.
-// The menu library's choice: the chosen item's id in the low 16 bits of lParam.
 
 class WinPageHost : public PageHost {
 public:
@@ -34,6 +32,35 @@ public:
     virtual SettingsStore* settings() { return nullptr; }
 };
 
+// Enter, Escape, Space and F1 reach no page or panel of the program: one filter of the thread drops
+// their key-down and key-up messages before the dialog manager sees them, for every window that
+// holds a DialogKeys and all of its children. Edit controls keep them, so names can still be typed.
+// Keys that the keyboard hook delivers are not messages of this thread and are not affected.
+class DialogKeys {
+public:
+    DialogKeys() = default;
+    ~DialogKeys() { Release(); }
+    DialogKeys(const DialogKeys&) = delete;
+    DialogKeys& operator=(const DialogKeys&) = delete;
+
+    // From now on window and its children get none of the keys (the filter is installed with the
+    // first window of the thread and removed with the last).
+    void Hold(HWND window);
+    void Release();
+
+    // Whether a message is one the filter drops: a key-down or key-up of Enter, Escape, Space or
+    // F1 for a held window or a child of one, not an edit control.
+    static bool Drops(const MSG& message);
+
+private:
+    HWND window_ = nullptr;
+};
+
+// The base of every page: a child dialog in the page area that paints its background from the
+// page's sheet, erases nothing, keeps Enter, Escape, Space and F1 from the dialog manager, and posts
+// the hints of the areas under the pointer to the main window. A page adds only what is its own:
+// what it draws over the background, its hint areas, its messages; its controls carry their own
+// click handlers.
 class CPageBase : public ui::Dialog {
 public:
     explicit CPageBase(WinPageHost& host);
@@ -49,25 +76,29 @@ public:
     virtual void SessionEnding() {}
 
 protected:
+    // The page's own messages, after the base has done its part.
+    virtual bool OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    // The picture the page's background is painted from; black without one.
+    virtual HBITMAP Background() const { return nullptr; }
+    // What the page draws over its background.
+    virtual void PaintOver(HDC dc) { (void)dc; }
+    // The hints for a pointer position in page coordinates, each posted in order (the main window
+    // keeps the last).
+    virtual std::vector<int> HintsFor(POINT p) const {
+        (void)p;
+        return {};
+    }
     // Posts a hint code to the main window.
     void PostHint(int code) const;
 
     WinPageHost& host_;
-};
-
-// While alive, Enter, Escape and Space reach no dialog of this thread that runs modally (the
-// setting panels): their key-down and key-up messages are dropped before the dialog manager sees
-// them. Edit controls keep them, so names can still be typed.
-class ModalKeyFilter {
-public:
-    ModalKeyFilter();
-    ~ModalKeyFilter();
-    ModalKeyFilter(const ModalKeyFilter&) = delete;
-    ModalKeyFilter& operator=(const ModalKeyFilter&) = delete;
 
 private:
-    static LRESULT CALLBACK FilterProc(int code, WPARAM wp, LPARAM lp);
-    HHOOK hook_ = nullptr;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) final;
+    bool DrawsItself() const final { return true; }
+    void OnPaint() final;
+
+    DialogKeys keys_;
 };
 
 // The file of one of a page's pictures: skins\chs\<name> in the Chinese layout where the skin
@@ -80,7 +111,7 @@ SIZE LoadLayoutSheets(std::span<const wchar_t* const> names, bool chineseLayout,
 // Copies the part of sheet at origin + area over area of dc (black without a sheet).
 void DrawSheet(HDC dc, HBITMAP sheet, POINT origin, const RECT& area);
 
-// Whether a message is a key-down or key-up of Enter, Escape or Space.
+// Whether a message is a key-down or key-up of Enter, Escape, Space or F1.
 bool IsDialogKey(UINT message, WPARAM virtualKey);
 
 }  // namespace q350::pages

@@ -108,6 +108,7 @@ void PerformanceControls::Create(HWND page, const PageSheets& sheets) {
         }
     }
     sheets_ = PageSheets{};  // the page may let go of its pictures now
+    WireClicks();
 }
 
 void PerformanceControls::SetSlider(ui::CPngHSliderBar& s, int value) {
@@ -223,36 +224,32 @@ std::optional<int> PerformanceControls::BoxValue(HWND box) {
     return static_cast<int>(v);
 }
 
-bool PerformanceControls::OnCommand(HWND from) {
+void PerformanceControls::WireClicks() {
     for (int j = 0; j < kPresetCount; ++j) {
-        if (from == presets_[static_cast<std::size_t>(j)].hwnd()) {
+        auto& preset = presets_[static_cast<std::size_t>(j)];
+        preset.onClick = [this, j, &preset] {
             if (model_.clickPreset(j)) {
-                presets_[static_cast<std::size_t>(j)].SetCheck(
-                    presets_[static_cast<std::size_t>(j)].checkState ? 0 : 1);
+                preset.SetCheck(preset.checkState ? 0 : 1);
             }
-            return true;
-        }
+        };
     }
     for (int l = 0; l < kDpiLevels; ++l) {
-        if (from == levels_[static_cast<std::size_t>(l)].hwnd()) {
+        auto& level = levels_[static_cast<std::size_t>(l)];
+        level.onClick = [this, l, &level] {
             if (model_.clickLevel(l)) {
-                const bool on = host_.profile().dpiLevelOn[host_.currentMode()][l] != 0;
-                levels_[static_cast<std::size_t>(l)].SetCheck(on ? 1 : 0);
+                level.SetCheck(host_.profile().dpiLevelOn[host_.currentMode()][l] != 0 ? 1 : 0);
             }
-            return true;
-        }
+        };
     }
     for (int k = 0; k < 4; ++k) {
-        if (from == rates_[static_cast<std::size_t>(k)].hwnd()) {
+        rates_[static_cast<std::size_t>(k)].onClick = [this, k] {
             model_.clickReportRate(k);
             for (int i = 0; i < 4; ++i) {
                 rates_[static_cast<std::size_t>(i)].SetCheck(i == k ? 1 : 0);
             }
-            return true;
-        }
+        };
     }
-    if (from == presetForm_.hwnd() || from == sliderForm_.hwnd()) {
-        const bool presets = from == presetForm_.hwnd();
+    auto chooseForm = [this](bool presets) {
         model_.chooseForm(presets);
         if (presets) {
             ShowChoice(presetForm_, sliderForm_);
@@ -260,30 +257,39 @@ bool PerformanceControls::OnCommand(HWND from) {
             ShowChoice(sliderForm_, presetForm_);
         }
         SwitchSection();
-    } else if (from == xy_.hwnd()) {
+    };
+    presetForm_.onClick = [chooseForm] { chooseForm(true); };
+    sliderForm_.onClick = [chooseForm] { chooseForm(false); };
+    xy_.onClick = [this] {
         model_.clickXy();
         xy_.SetCheck(host_.profile().xyIndependent[host_.currentMode()] != 0 ? 1 : 0);
-    } else if (from == precision_.hwnd()) {
+    };
+    precision_.onClick = [this] {
         model_.clickPrecision();
         precision_.SetCheck(host_.profile().enhancePrecision[host_.currentMode()] != 0 ? 1 : 0);
-    } else if (from == linesChoice_.hwnd()) {
+    };
+    linesChoice_.onClick = [this] {
         model_.chooseLines();
         ShowChoice(linesChoice_, screenChoice_);
-    } else if (from == screenChoice_.hwnd()) {
+    };
+    screenChoice_.onClick = [this] {
         model_.chooseScreen();
         ShowChoice(screenChoice_, linesChoice_);
-    } else if (from == liftPlus_.hwnd() || from == liftMinus_.hwnd()) {
-        model_.stepLift(from == liftPlus_.hwnd() ? 1 : -1);
+    };
+    auto stepLift = [this](int by) {
+        model_.stepLift(by);
         SetSlider(lift_, model_.liftValue());
         ShowBoxes();
-    } else if (from == linesPlus_.hwnd() || from == linesMinus_.hwnd()) {
-        model_.stepLines(from == linesPlus_.hwnd() ? 1 : -1);
+    };
+    liftPlus_.onClick = [stepLift] { stepLift(1); };
+    liftMinus_.onClick = [stepLift] { stepLift(-1); };
+    auto stepLines = [this](int by) {
+        model_.stepLines(by);
         ShowChoice(linesChoice_, screenChoice_);
         ShowBoxes();
-    } else {
-        return false;
-    }
-    return true;
+    };
+    linesPlus_.onClick = [stepLines] { stepLines(1); };
+    linesMinus_.onClick = [stepLines] { stepLines(-1); };
 }
 
 void PerformanceControls::OnSlider(int position, unsigned id) {

@@ -37,13 +37,11 @@ public:
     void Create(HWND page, const PageSheets& sheets);
     // Every control shows the record for the current mode.
     void ShowRecord();
-    // A click on one of these controls; false when the control is not one of them.
-    bool OnCommand(HWND from);
-    // Message 2048 of a slider.
+    // kMsgSliderPos of a slider.
     void OnSlider(int position, unsigned id);
     // Message 2050 of an edit box.
     void OnEditChanged(HWND edit);
-    // Message 2049: the values of level 1..4 are redrawn.
+    // kMsgLevelChanged: the values of level 1..4 are redrawn.
     void RedrawLevel(int level);
     // Writes the DPI values of the slider form.
     void Paint(HDC dc);
@@ -51,6 +49,8 @@ public:
     void AddHintAreas(std::vector<HintArea>& areas) const;
 
 private:
+    // What a click on each button does.
+    void WireClicks();
     void SwitchSection();
     void ShowBoxes();
     void SetBoxText(ui::CBitmapEdit& box, int& pending, int value);

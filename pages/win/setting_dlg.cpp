@@ -59,13 +59,13 @@ CSettingDlg::~CSettingDlg() {
 
 bool CSettingDlg::Run(HWND page) {
     page_ = page;
-    ModalKeyFilter keys;
     const INT_PTR end = DoModal(page);
     host_.setKeyDelivery(false);
     return end == IDOK;
 }
 
 bool CSettingDlg::OnInitDialog() {
+    keys_.Hold(hwnd_);
     SetWindowTextW(hwnd_, L"QuorvQ300Setting");
     sheets_.Load(L"setting", L"Setting");
     const SIZE size = sheets_.size.cx > 0 ? sheets_.size : kDefaultSize;
@@ -94,6 +94,7 @@ bool CSettingDlg::OnInitDialog() {
         tabs_[i].textColourDown = kWhite;
     }
     CreateSheetButton(disable_, hwnd_, kDisableRect, sheets_, true);
+    WireClicks();
 
     for (CSubPanel* panel : std::initializer_list<CSubPanel*>{&combo_, &macroSet_, &basic_,
                                                               &advanced_}) {
@@ -138,22 +139,20 @@ void CSettingDlg::Finish(bool ok) {
     End(ok ? IDOK : IDCANCEL);
 }
 
-void CSettingDlg::OnCommand(HWND from) {
+void CSettingDlg::WireClicks() {
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        if (from == tabs_[i].hwnd()) {
-            SelectTab(kTabCombo + static_cast<int>(i));
-            return;
-        }
+        tabs_[i].onClick = [this, i] { SelectTab(kTabCombo + static_cast<int>(i)); };
     }
-    if (from == disable_.hwnd()) {
+    disable_.onClick = [this] {
         ApplyHook(model_.clickDisable());
         ShowTabs();
-    } else if (from == close_.hwnd()) {
-        Finish(false);
-    } else if (from == restore_.hwnd()) {
+    };
+    close_.onClick = [this] { Finish(false); };
+    restore_.onClick = [this] {
         result_ = model_.restore();
         Finish(true);
-    } else if (from == ok_.hwnd()) {
+    };
+    ok_.onClick = [this] {
         SettingPanelModel::SubPanels panels;
         panels.basic = [this] {
             PanelResult r;
@@ -165,10 +164,10 @@ void CSettingDlg::OnCommand(HWND from) {
         panels.combo = [this] { return combo_.Result(); };
         result_ = model_.ok(panels);
         Finish(SettingPanelModel::EndsWithOk(result_));
-    }
+    };
 }
 
-void CSettingDlg::Paint() {
+void CSettingDlg::OnPaint() {
     ui::PaintDc dc(hwnd_);
     const RECT client = ClientRect();
     DrawSheet(dc.get(), sheets_.normal(), POINT{0, 0}, client);
@@ -181,10 +180,6 @@ void CSettingDlg::Paint() {
 
 bool CSettingDlg::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
         case WM_HELP:
             result = 1;
             return true;
@@ -192,9 +187,6 @@ bool CSettingDlg::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
             PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, lp);
             return true;
         case WM_COMMAND:
-            if (lp != 0) {
-                OnCommand(reinterpret_cast<HWND>(lp));
-            }
             // Keyboard commands (Enter, Escape) never end the panel.
             return true;
         case WM_CLOSE:
@@ -202,6 +194,7 @@ bool CSettingDlg::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
             return true;
         case WM_DESTROY:
             host_.setKeyDelivery(false);
+            keys_.Release();
             return false;
         default:
             return false;

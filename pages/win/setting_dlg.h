@@ -41,9 +41,11 @@ private:
     void SelectTab(int tab);
     void ApplyHook(SettingPanelModel::Hook hook);
     void ShowTabs();
-    void OnCommand(HWND from);
+    // What a click on each of the panel's buttons does.
+    void WireClicks();
     void Finish(bool ok);
-    void Paint();
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
 
     WinPageHost& host_;
     SettingPanelModel model_;
@@ -54,6 +56,7 @@ private:
     PanelSheets sheets_;
     ui::Font font_;
     ui::CGDIBitmapBtn close_, ok_, restore_, disable_;
+    DialogKeys keys_;
     std::array<ui::CGDIBitmapBtn, 4> tabs_;  // tabs 2..5
 
     CDlgSingleCombo combo_;

@@ -115,6 +115,7 @@ void CStsDlg::BuildControls() {
     }
     make(bar_, kLevelBarRect, n, d);
     make(reset_, kResetRect, o, d);
+    reset_.onClick = [this] { Reset(); };
 }
 
 void CStsDlg::ShowLevel() {
@@ -219,25 +220,21 @@ void CStsDlg::Reset() {
     }
 }
 
-void CStsDlg::PostHoverHelp(POINT p) {
+std::vector<int> CStsDlg::HintsFor(POINT p) const {
     const std::vector<HintArea> areas = {{ui::RectIn(reset_.hwnd(), hwnd_), kHintReset},
                                          {ui::RectIn(trophy_.hwnd(), hwnd_), kHintTrophy}};
-    for (int hint : HintsAt(Point{p.x, p.y}, areas)) {
-        PostHint(hint);
-    }
+    return HintsAt(Point{p.x, p.y}, areas);
 }
 
-void CStsDlg::Paint() {
-    ui::PaintDc dc(hwnd_);
-    DrawSheet(dc.get(), sheets_[kNormal].get(), POINT{0, 0}, dc.paint().rcPaint);
-    ui::SelectGuard keepFont(dc.get(), font_.get());
-    SetBkMode(dc.get(), TRANSPARENT);
-    SetTextColor(dc.get(), kNumberColour);
+void CStsDlg::PaintOver(HDC dc) {
+    ui::SelectGuard keepFont(dc, font_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kNumberColour);
     for (int n = 0; n < kNumberCount; ++n) {
         const std::u16string text = model_.numberText(n);
         const std::wstring wide(text.begin(), text.end());
         RECT r = ToRect(NumberRect(n, chineseLayout_));
-        DrawTextW(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &r,
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
 }
@@ -252,7 +249,7 @@ void CStsDlg::Finish() {
     SaveWithNotice(host_.mainWindow());
 }
 
-bool CStsDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool CStsDlg::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
         case kMsgStatisticsEvent:
             if (const auto counter = model_.countEvent(static_cast<std::uint32_t>(wp))) {
@@ -272,20 +269,6 @@ bool CStsDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 SaveIfChanged();
                 return true;
             }
-            return false;
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
-        case WM_COMMAND:
-            if (lp != 0 && reinterpret_cast<HWND>(lp) == reset_.hwnd()) {
-                Reset();
-            }
-            return false;
-        case WM_MOUSEMOVE:
-            PostHoverHelp(ui::PointFromLParam(lp));
             return false;
         case WM_DESTROY:
             StopTimer(kTimerStatistics);

@@ -77,7 +77,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    HBITMAP Background() const override { return sheets_[kNormal].get(); }
+    void PaintOver(HDC dc) override;
+    std::vector<int> HintsFor(POINT p) const override;
 
 private:
     enum Sheet { kNormal, kOver, kDown, kSheetCount };
@@ -94,8 +97,6 @@ private:
     bool SaveNow();
     void SaveWithNotice(HWND owner);
     void Reset();
-    void PostHoverHelp(POINT p);
-    void Paint();
     void Finish();
 
     StatisticsModel model_;

@@ -73,21 +73,14 @@ bool CSubPanel::OnInitDialog() {
     return true;
 }
 
+void CSubPanel::OnPaint() {
+    ui::PaintDc dc(hwnd_);
+    DrawSheet(dc.get(), sheets_.normal(), POINT{0, 0}, ClientRect());
+    PaintOver(dc.get());
+}
+
 bool CSubPanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    switch (msg) {
-        case WM_PAINT: {
-            ui::PaintDc dc(hwnd_);
-            const RECT client = ClientRect();
-            DrawSheet(dc.get(), sheets_.normal(), POINT{0, 0}, client);
-            PaintOver(dc.get());
-            return true;
-        }
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
-        default:
-            return OnPanelMessage(msg, wp, lp, result);
-    }
+    return OnPanelMessage(msg, wp, lp, result);
 }
 
 }  // namespace q350::pages

@@ -48,6 +48,8 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
     // Makes the sub-panel's controls (after the sheets are loaded).
     virtual void BuildControls() {}
     // Draws on top of the normal sheet.

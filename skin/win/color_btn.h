@@ -6,7 +6,7 @@
 
 namespace q350::ui {
 
-class CColorBtn : public Window {
+class CColorBtn : public Control {
 public:
     bool Create(HWND parent, const RECT& rect, UINT id = 0);
 

@@ -10,7 +10,7 @@
 
 namespace q350::ui {
 
-class CGDIBitmapBtn : public Window {
+class CGDIBitmapBtn : public Control {
 public:
     // Creates the visible owner-drawn child button at rect (parent coordinates).
     bool Create(HWND parent, const RECT& rect, UINT id = 0);

@@ -66,7 +66,7 @@ bool CInfoDlg::OnInitDialog() {
     return true;
 }
 
-void CInfoDlg::Paint() {
+void CInfoDlg::OnPaint() {
     PaintDc paint(hwnd_);
     const HDC dc = paint.get();
     if (sheets_[0]) {
@@ -85,14 +85,8 @@ void CInfoDlg::Paint() {
     DrawTextW(dc, L"Tips", 4, &title, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
 }
 
-bool CInfoDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+bool CInfoDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_COMMAND: {
             const auto from = reinterpret_cast<HWND>(lp);
             if (from == nullptr) {

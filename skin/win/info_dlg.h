@@ -36,7 +36,8 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
-    void Paint();
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
     void CreateButton(CGDIBitmapBtn& button, const skin::Rect& r, const wchar_t* caption);
 
     SystemClock systemClock_;

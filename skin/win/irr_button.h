@@ -12,7 +12,7 @@
 
 namespace q350::ui {
 
-class CIrrButton : public Window {
+class CIrrButton : public Control {
 public:
     // Creates the button with the shape of region (parent coordinates; the caller keeps region).
     bool CreateFromRegion(HRGN region, HWND parent);

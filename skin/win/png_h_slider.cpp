@@ -61,7 +61,7 @@ void CPngHSlider::SetPos(int value) {
         MoveWindow(hwnd_, x, y, size_.cx, size_.cy, TRUE);
 }
 
-void CPngHSlider::Paint() {
+void CPngHSlider::OnPaint() {
     PaintDc paint(hwnd_);
     OffscreenBuffer buffer(paint.get(), size_.cx, size_.cy);
     {
@@ -79,14 +79,8 @@ void CPngHSlider::Paint() {
     buffer.Present(paint.get());
 }
 
-bool CPngHSlider::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+bool CPngHSlider::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT&) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_LBUTTONDOWN:
             if (enabled && !disabledInput) {
                 SetCapture(hwnd_);

@@ -34,7 +34,8 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
-    void Paint();
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
 
     std::unique_ptr<Gdiplus::Bitmap> picture_;
     Gdiplus::Image* backdrop_ = nullptr;

@@ -51,7 +51,7 @@ bool CProgressDlg::OnInitDialog() {
     return true;
 }
 
-void CProgressDlg::Paint() {
+void CProgressDlg::OnPaint() {
     PaintDc paint(hwnd_);
     Gdiplus::Graphics g(paint.get());
     const RECT rc = ClientRect();
@@ -75,12 +75,6 @@ bool CProgressDlg::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
             bar_.pos = skin::AcceptedOrMin(last_, bar_.min, bar_.max);
             bar_.RedrawNow();
             RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            result = 1;
-            return true;
-        case WM_PAINT:
-            Paint();
-            return true;
-        case WM_ERASEBKGND:
             result = 1;
             return true;
         case WM_CLOSE:

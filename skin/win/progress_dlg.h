@@ -22,7 +22,8 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
-    void Paint();
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override;
 
     std::unique_ptr<Gdiplus::Bitmap> background_;
     std::unique_ptr<Gdiplus::Bitmap> over_;

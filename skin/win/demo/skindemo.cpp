@@ -49,17 +49,11 @@ public:
     }
 
 protected:
-    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) override {
         switch (msg) {
             case WM_CREATE:
                 Build();
                 return false;
-            case WM_PAINT:
-                Paint();
-                return true;
-            case WM_ERASEBKGND:
-                result = 1;
-                return true;
             case WM_COMMAND:
                 OnCommand(reinterpret_cast<HWND>(lp));
                 return true;
@@ -261,7 +255,8 @@ private:
         }
     }
 
-    void Paint() {
+    bool DrawsItself() const override { return true; }
+    void OnPaint() override {
         PaintDc paint(hwnd_);
         if (normal_) {
             MemoryDc src(paint.get());

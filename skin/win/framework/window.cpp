@@ -189,10 +189,39 @@ bool Window::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) {
     return false;
 }
 
+bool Window::HandleCommon(UINT msg, LRESULT& result) {
+    if (!DrawsItself()) {
+        return false;
+    }
+    switch (msg) {
+        case WM_PAINT:
+            OnPaint();
+            result = 0;
+            return true;
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool ReflectToChild(HWND from, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     Window* child = Window::FromHandle(from);
     if (child == nullptr)
         return false;
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        if (auto* control = dynamic_cast<Control*>(child); control != nullptr && control->onClick) {
+            // A copy: the handler may replace itself or end the control.
+            const std::function<void()> handler = control->onClick;
+            try {
+                handler();
+            } catch (...) {
+            }
+            result = 0;
+            return true;
+        }
+    }
     struct Access : Window {
         static bool Offer(Window* w, UINT m, WPARAM a, LPARAM b, LRESULT& r) {
             return static_cast<Access*>(w)->OnMessage(kReflect + m, a, b, r);
@@ -210,12 +239,14 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     bool handled = false;
     if (const HWND source = NotificationSource(msg, wp, lp); source != nullptr && source != hwnd) {
+        ++dispatching_;  // a child's click handler runs this window's code
         handled = ReflectToChild(source, msg, wp, lp, result);
+        --dispatching_;
     }
     if (!handled) {
         ++dispatching_;
         try {
-            handled = OnMessage(msg, wp, lp, result);
+            handled = HandleCommon(msg, result) || OnMessage(msg, wp, lp, result);
         } catch (...) {
             handled = false;
         }
@@ -411,12 +442,14 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     bool handled = false;
     if (const HWND source = NotificationSource(msg, wp, lp); source != nullptr && source != hwnd) {
+        ++d->dispatching_;  // a child's click handler runs this dialog's code
         handled = ReflectToChild(source, msg, wp, lp, result);
+        --d->dispatching_;
     }
     if (!handled) {
         ++d->dispatching_;
         try {
-            handled = d->OnMessage(msg, wp, lp, result);
+            handled = d->HandleCommon(msg, result) || d->OnMessage(msg, wp, lp, result);
         } catch (...) {
             handled = false;
         }

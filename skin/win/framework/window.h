@@ -11,6 +11,7 @@
 // - No exception leaves a window procedure: one thrown by a handler ends in Default().
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace q350::ui {
@@ -60,9 +61,15 @@ protected:
     // The window's handle is gone (after WM_NCDESTROY). An object that owns itself deletes
     // itself here.
     virtual void OnFinalMessage() {}
+    // A window that draws all of itself: the framework answers WM_PAINT with OnPaint and never
+    // erases its background.
+    virtual bool DrawsItself() const { return false; }
+    virtual void OnPaint() {}
 
     // Dispatch used by the window procedures of the framework.
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    // The messages the framework handles for every window of a kind before its OnMessage.
+    bool HandleCommon(UINT msg, LRESULT& result);
     void Bind(HWND hwnd);
     void Unbind();
 
@@ -74,6 +81,13 @@ protected:
     // Messages of this object being handled right now (nested through modal loops and sends).
     // An object destroyed while it is above zero has code still running on the stack.
     int dispatching_ = 0;
+};
+
+// A control that carries its own click handler: a click (WM_COMMAND from the control) runs onClick
+// instead of reaching the parent's message function. Without a handler the parent hears it.
+class Control : public Window {
+public:
+    std::function<void()> onClick;
 };
 
 // Marks a modal loop of the program for as long as it runs: a modal dialog of the framework (done
