@@ -288,12 +288,49 @@ bool VirtualMouseFileTransport::stall() {
                 std::to_string(kTransferLimitMs) + " ms");
 }
 
-bool VirtualMouseFileTransport::takesReports() {
-    VirtualMouseState state;
-    if (!ReadMouseState(path_, state)) {
-        return true;  // the write finds out what is wrong
+VirtualMouseFileTransport::Take VirtualMouseFileTransport::takeReport(
+    const std::function<bool(Report&)>& take, std::uint32_t receivedMs) {
+    timedOut_ = false;
+    if (!open_) {
+        fail("write: the simulated mouse is not open");
+        return Take::Failed;
     }
-    return !VirtualMouse(clock_, std::move(state)).stalled();
+    bool loaded = false;
+    bool stalled = false;
+    bool taken = false;
+    bool accepted = false;
+    // As in writeReport, a refused report is saved too; a stalled mouse does not change.
+    const bool saved = UpdateMouseState(path_, clock_, [&](VirtualMouse& mouse) {
+        loaded = true;
+        stalled = mouse.stalled();
+        if (stalled) {
+            return false;
+        }
+        Report frame{};
+        taken = take(frame);
+        accepted = taken && mouse.handleOutputReport(frame, receivedMs);
+        return taken;
+    });
+    if (!loaded) {
+        fail("write: the simulated mouse's state file could not be read");
+        return Take::Failed;
+    }
+    if (stalled) {
+        return Take::Stalled;
+    }
+    if (!taken) {
+        fail("write: no report to take");
+        return Take::Failed;
+    }
+    if (!saved) {
+        fail("write: the simulated mouse's state file could not be updated");
+        return Take::Failed;
+    }
+    if (!accepted) {
+        fail("write: the simulated mouse is unplugged");
+        return Take::Failed;
+    }
+    return Take::Accepted;
 }
 
 bool VirtualMouseFileTransport::writeReport(std::span<const std::uint8_t, kReportSize> frame) {

@@ -138,9 +138,12 @@ public:
     bool writeReport(std::span<const std::uint8_t, kReportSize> frame) override;
     bool getInputReport(std::span<std::uint8_t, kReportSize> frame) override;
     bool timedOut() const override { return timedOut_; }
-    // False while the mouse is stalled: a report written now would never be taken. For a
-    // transport that queues reports of its own before they reach the mouse.
-    bool takesReports();
+    // For a transport that queues reports of its own before they reach the mouse: hands the
+    // mouse the next one in a single update of the state file. A stalled mouse takes nothing
+    // (take is not called and nothing changes); otherwise take fills the frame (false: there is
+    // none) and the mouse carries it out as received at receivedMs (a tick of the clock).
+    enum class Take { Accepted, Stalled, Failed };
+    Take takeReport(const std::function<bool(Report&)>& take, std::uint32_t receivedMs);
     // Why the last open failed to read the state file (lastError() words every failure).
     StateFileError stateError() const { return stateError_; }
 

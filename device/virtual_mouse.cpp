@@ -76,7 +76,8 @@ bool VirtualMouse::stalled() const {
            state_.commandCount >= state_.faultFromCommand;
 }
 
-bool VirtualMouse::handleOutputReport(std::span<const std::uint8_t, kReportSize> frame) {
+bool VirtualMouse::handleOutputReport(std::span<const std::uint8_t, kReportSize> frame,
+                                      std::uint32_t receivedMs) {
     // The mouse goes away once it has answered its last command.
     if (state_.unplugAfterCommands != 0 && state_.commandCount >= state_.unplugAfterCommands) {
         state_.plugged = false;
@@ -93,7 +94,7 @@ bool VirtualMouse::handleOutputReport(std::span<const std::uint8_t, kReportSize>
     } else {
         execute(frame);
     }
-    state_.readyAtMs = clock_.tickMs() + processingTimeMs(frame);
+    state_.readyAtMs = receivedMs + processingTimeMs(frame);
     return true;
 }
 

@@ -70,7 +70,13 @@ public:
     const VirtualMouseState& state() const { return state_; }
 
     // One output report from the host. False when the mouse is unplugged (the write fails).
-    bool handleOutputReport(std::span<const std::uint8_t, kReportSize> frame);
+    bool handleOutputReport(std::span<const std::uint8_t, kReportSize> frame) {
+        return handleOutputReport(frame, clock_.tickMs());
+    }
+    // The same for a report that reached the mouse at receivedMs (a tick of its clock): its
+    // processing time runs from then, not from when a simulation got round to carrying it out.
+    bool handleOutputReport(std::span<const std::uint8_t, kReportSize> frame,
+                            std::uint32_t receivedMs);
     // The reply to the last command: status in byte 0, value in byte 1. False when unplugged or
     // when the mouse does not answer.
     bool inputReport(std::span<std::uint8_t, kReportSize> frame) const;

@@ -5,6 +5,9 @@
 // always follows the commands written before it. The pipe holds one report: while the mouse is
 // stalled nothing is taken out of it, and the next write stays pending as on a device that stopped
 // answering.
+// The thread sleeps in a read of no bytes, which ends as a report arrives without taking it out of
+// the pipe, so the mouse gets each report at once; its processing time runs from that moment, as a
+// real mouse's runs from the report's arrival, whatever the state file takes to update.
 #include <windows.h>
 
 #include <algorithm>
@@ -22,17 +25,26 @@ namespace q350::bridge {
 namespace {
 
 constexpr DWORD kPipeBufferBytes = kReportSize;
+// When the wait for a report cannot be started, the pipe is looked at this often instead.
 constexpr DWORD kServeIntervalMs = 5;
 // While a stalled mouse leaves a report in the pipe, the state file is looked at less often.
 constexpr DWORD kStalledIntervalMs = 50;
 
 struct Session {
-    explicit Session(const std::filesystem::path& path) : transport(path, clock) {
+    explicit Session(const std::filesystem::path& path)
+        : transport(path, clock),
+          arrival(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          transfer(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         InitializeCriticalSection(&lock);
     }
     ~Session() {
         if (readEnd != nullptr) {
             CloseHandle(readEnd);
+        }
+        for (HANDLE event : {arrival, transfer}) {
+            if (event != nullptr) {
+                CloseHandle(event);
+            }
         }
         DeleteCriticalSection(&lock);
     }
@@ -45,6 +57,12 @@ struct Session {
     HANDLE writeEnd = nullptr;  // the caller's handle; identifies the session, never used here
     bool gone = false;          // caller closed the handle, or the mouse was unplugged
     bool stalled = false;       // a report waits that the mouse does not take
+    // The serving thread's read of no bytes (set when a report arrives) and the reads that take
+    // reports out (they complete at once: the report is there).
+    HANDLE arrival = nullptr;
+    HANDLE transfer = nullptr;
+    OVERLAPPED waiting{};
+    bool waitPending = false;
     CRITICAL_SECTION lock;
 };
 
@@ -89,11 +107,38 @@ void Unregister(const std::shared_ptr<Session>& session) {
     ReleaseSRWLockExclusive(&g_sessionsLock);
 }
 
-// Applies every whole report waiting in the pipe. Called with the session's lock held. Marks the
-// session gone when the caller has closed its end or the mouse is no longer there; closing our end
-// then makes the caller's further writes fail, as with an unplugged device.
-void Drain(Session& s) {
+// Reads one report out of the pipe (the read end is opened for overlapped I/O).
+bool ReadReport(Session& s, Report& frame) {
+    OVERLAPPED ov{};
+    ov.hEvent = s.transfer;
+    DWORD read = 0;
+    if (!ReadFile(s.readEnd, frame.data(), kReportSize, nullptr, &ov) &&
+        GetLastError() != ERROR_IO_PENDING) {
+        return false;
+    }
+    return GetOverlappedResult(s.readEnd, &ov, &read, TRUE) && read == kReportSize;
+}
+
+// Ends the serving thread's wait for a report. Called with the session's lock held.
+void EndWait(Session& s, bool cancel) {
+    if (!s.waitPending) {
+        return;
+    }
+    if (cancel) {
+        CancelIoEx(s.readEnd, &s.waiting);
+    }
+    DWORD none = 0;
+    GetOverlappedResult(s.readEnd, &s.waiting, &none, TRUE);
+    s.waitPending = false;
+}
+
+// Applies every whole report waiting in the pipe, the first as received at receivedMs. Called
+// with the session's lock held. Marks the session gone when the caller has closed its end or the
+// mouse is no longer there; closing our end then makes the caller's further writes fail, as with
+// an unplugged device. True when it took a report.
+bool Drain(Session& s, std::uint32_t receivedMs) {
     s.stalled = false;
+    bool took = false;
     while (!s.gone) {
         DWORD available = 0;
         if (!PeekNamedPipe(s.readEnd, nullptr, 0, nullptr, &available, nullptr)) {
@@ -103,37 +148,74 @@ void Drain(Session& s) {
         if (available < kReportSize) {
             break;
         }
-        if (!s.transport.takesReports()) {
+        using Take = VirtualMouseFileTransport::Take;
+        const Take outcome = s.transport.takeReport(
+            [&s](Report& frame) { return ReadReport(s, frame); }, receivedMs);
+        if (outcome == Take::Stalled) {
             s.stalled = true;
             break;
         }
-        Report frame{};
-        DWORD read = 0;
-        if (!ReadFile(s.readEnd, frame.data(), kReportSize, &read, nullptr) ||
-            read != kReportSize || !s.transport.writeReport(frame)) {
-            s.gone = true;
-        }
+        s.gone = outcome != Take::Accepted;
+        took = true;
+        // A report that arrived while this one was carried out reached the mouse just now.
+        receivedMs = s.clock.tickMs();
     }
     if (s.gone && s.readEnd != nullptr) {
+        EndWait(s, true);
         CloseHandle(s.readEnd);
         s.readEnd = nullptr;
     }
+    return took;
+}
+
+enum class Wait { Pending, Ready, Failed };
+
+// Starts the serving thread's read of no bytes: it ends when a report arrives (or the caller's
+// end closes) and leaves the report in the pipe. Called with the session's lock held.
+Wait StartWait(Session& s) {
+    ResetEvent(s.arrival);
+    s.waiting = OVERLAPPED{};
+    s.waiting.hEvent = s.arrival;
+    BYTE none = 0;
+    if (ReadFile(s.readEnd, &none, 0, nullptr, &s.waiting)) {
+        return Wait::Ready;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) {
+        return Wait::Failed;
+    }
+    s.waitPending = true;
+    return Wait::Pending;
 }
 
 DWORD WINAPI Serve(void* param) {
     std::shared_ptr<Session> session = std::move(*static_cast<std::shared_ptr<Session>*>(param));
     delete static_cast<std::shared_ptr<Session>*>(param);
+    std::uint32_t receivedMs = session->clock.tickMs();
     for (;;) {
         bool stalled = false;
+        bool took = false;
+        Wait wait = Wait::Failed;
         {
             SessionLock hold(*session);
-            Drain(*session);
+            EndWait(*session, false);
+            took = Drain(*session, receivedMs);
             if (session->gone) {
                 break;
             }
             stalled = session->stalled;
+            if (!stalled) {
+                wait = StartWait(*session);
+            }
         }
-        Sleep(stalled ? kStalledIntervalMs : kServeIntervalMs);
+        if (stalled) {
+            Sleep(kStalledIntervalMs);
+        } else if (wait == Wait::Pending) {
+            WaitForSingleObject(session->arrival, INFINITE);
+        } else if (wait == Wait::Failed || !took) {
+            // A read of no bytes that ends at once although no whole report came is no wait.
+            Sleep(kServeIntervalMs);
+        }
+        receivedMs = session->clock.tickMs();
     }
     Unregister(session);
     session.reset();
@@ -161,7 +243,9 @@ bool CreateReportPipe(HANDLE& readEnd, HANDLE& writeEnd) {
     const std::wstring name = L"\\\\.\\pipe\\q350-simulated-mouse-" +
                               std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(InterlockedIncrement(&counter));
-    readEnd = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
+    readEnd = CreateNamedPipeW(name.c_str(),
+                               PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE |
+                                   FILE_FLAG_OVERLAPPED,
                                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0,
                                kPipeBufferBytes, 0, nullptr);
     if (readEnd == INVALID_HANDLE_VALUE) {
@@ -183,7 +267,8 @@ bool CreateReportPipe(HANDLE& readEnd, HANDLE& writeEnd) {
 
 HANDLE OpenSimulatedDevice(const wchar_t* statePath) {
     auto session = std::make_shared<Session>(std::filesystem::path(statePath));
-    if (!session->transport.open()) {
+    if (session->arrival == nullptr || session->transfer == nullptr ||
+        !session->transport.open()) {
         return nullptr;
     }
     if (!CreateReportPipe(session->readEnd, session->writeEnd)) {
@@ -218,7 +303,7 @@ BOOL GetSimulatedInputReport(HANDLE device, BYTE* buffer, DWORD length, bool& ha
     bool timedOut = false;
     {
         SessionLock hold(*session);
-        Drain(*session);
+        Drain(*session, session->clock.tickMs());
         if (session->gone) {
             return FALSE;
         }

@@ -244,11 +244,14 @@ TEST_F(StateFileTest, StalledMouseInTheFileTimesOutAndStaysAsItWas) {
     FakeClock clock;
     VirtualMouseFileTransport t(path_, clock);
     ASSERT_TRUE(t.open());
-    EXPECT_TRUE(t.takesReports());
     Report f{kReportId, kOpQueryMode};
     ASSERT_TRUE(t.writeReport(f));
     EXPECT_FALSE(t.timedOut());
-    EXPECT_FALSE(t.takesReports());
+    // A queue in front of the mouse keeps its report: it is not even asked for it.
+    bool asked = false;
+    EXPECT_EQ(t.takeReport([&](Report&) { return asked = true; }, 0),
+              VirtualMouseFileTransport::Take::Stalled);
+    EXPECT_FALSE(asked);
     EXPECT_FALSE(t.writeReport(f));
     EXPECT_TRUE(t.timedOut());
     EXPECT_EQ(clock.totalSleptMs(), kTransferLimitMs);
@@ -258,6 +261,48 @@ TEST_F(StateFileTest, StalledMouseInTheFileTimesOutAndStaysAsItWas) {
     ASSERT_TRUE(LoadMouseState(path_, out));
     EXPECT_EQ(out.fault, MouseFault::Stall);
     EXPECT_EQ(out.commandCount, 1u);
+}
+
+TEST_F(StateFileTest, TakenReportsRunFromTheirArrivalAndFailuresSayWhy) {
+    VirtualMouseState s;
+    s.modelTiming = true;
+    s.unplugAfterCommands = 2;
+    ASSERT_TRUE(SaveMouseState(path_, s));
+    FakeClock clock;
+    clock.now = 1000;
+    VirtualMouseFileTransport t(path_, clock);
+    ASSERT_TRUE(t.open());
+    using Take = VirtualMouseFileTransport::Take;
+    const Report colour{kReportId, kOpSetParameter, kParamRed0, 1, 2, 3};
+    const auto give = [](const Report& r) {
+        return [r](Report& frame) {
+            frame = r;
+            return true;
+        };
+    };
+    // Arrived at 990, carried out at 1000: the reply is due 10 ms after the arrival.
+    ASSERT_EQ(t.takeReport(give(colour), 990), Take::Accepted);
+    Report reply{};
+    ASSERT_TRUE(t.getInputReport(reply));
+    EXPECT_EQ(reply[0], kStatusDone);
+    VirtualMouseState out;
+    ASSERT_TRUE(LoadMouseState(path_, out));
+    EXPECT_EQ(out.readyAtMs, 990u + kPollIntervalMs);
+    EXPECT_EQ(out.params[kParamRed0][0], 1);
+
+    // Nothing to take changes nothing.
+    EXPECT_EQ(t.takeReport([](Report&) { return false; }, 1000), Take::Failed);
+    ASSERT_TRUE(LoadMouseState(path_, out));
+    EXPECT_EQ(out.commandCount, 1u);
+    // The mouse that goes away with its second command refuses the third, and that is saved.
+    ASSERT_EQ(t.takeReport(give(colour), 1000), Take::Accepted);
+    EXPECT_EQ(t.takeReport(give(colour), 1000), Take::Failed);
+    EXPECT_NE(t.lastError().find("unplugged"), std::string::npos);
+    ASSERT_TRUE(LoadMouseState(path_, out));
+    EXPECT_FALSE(out.plugged);
+    fs::remove(path_);
+    EXPECT_EQ(t.takeReport(give(colour), 1000), Take::Failed);
+    EXPECT_NE(t.lastError().find("could not be read"), std::string::npos);
 }
 
 TEST_F(StateFileTest, FileVanishingWhileOpenFailsSendsAndReceives) {

@@ -119,6 +119,20 @@ TEST(VirtualMouseTiming, StatusTurnsDoneOnlyAfterTheProcessingTime) {
     r.clock.sleepMs(1);
     ASSERT_TRUE(r.mouse.inputReport(reply));
     EXPECT_EQ(reply[0], kStatusDone);
+
+    // Carried out 30 ms after it arrived: the processing time ran from the arrival.
+    const std::uint32_t arrived = r.clock.now;
+    r.clock.sleepMs(30);
+    r.mouse.handleOutputReport(Frame({0xA6, kParamRed0, 1, 2, 3}), arrived);
+    ASSERT_TRUE(r.mouse.inputReport(reply));
+    EXPECT_EQ(reply[0], kStatusDone);
+    r.mouse.handleOutputReport(frame, arrived);
+    r.clock.sleepMs(89);
+    ASSERT_TRUE(r.mouse.inputReport(reply));
+    EXPECT_EQ(reply[0], kStatusBusy);
+    r.clock.sleepMs(1);
+    ASSERT_TRUE(r.mouse.inputReport(reply));
+    EXPECT_EQ(reply[0], kStatusDone);
 }
 
 TEST(VirtualMouseTiming, TheProtocolsOwnWaitsAreEnough) {
