@@ -68,9 +68,9 @@ HostAction ButtonAction(const DeviceEvent& event, std::uint32_t mode, const Prof
 
 int DpiIndicatorLevel(std::uint32_t resolution) {
     const std::uint32_t level = resolution / 2;
-    if (level < static_cast<std::uint32_t>(kDpiIndicatorMin) ||
-        level > static_cast<std::uint32_t>(kDpiIndicatorMax)) {
-        return kDpiIndicatorMin;
+    if (level < static_cast<std::uint32_t>(kDpiValueMin) ||
+        level > static_cast<std::uint32_t>(kDpiValueMax)) {
+        return kDpiValueMin;
     }
     return static_cast<int>(level);
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "config/limits.h"
 #include "lang/string_ids.h"
 
 namespace q350 {
@@ -46,13 +47,12 @@ inline constexpr Rect kLanguageFlagRect{19, 592, 56, 614};
 inline constexpr Rect kStatusTextRect{67, 598, 313, 631};
 inline constexpr Rect kStatusRepaintRect{67, 598, 300, 628};
 inline constexpr Rect kPageArea{17, 129, 17 + 925, 129 + 457};
-// The layered popup's offset of the DPI indicator and the indicator's size and inner bar.
+// The layered popup's offset of the DPI indicator and the indicator's size and inner bar. The bar
+// spans the DPI values, kDpiValueMin to kDpiValueMax (config/limits.h).
 inline constexpr Point kDpiIndicatorOffset{13, 40};
 inline constexpr int kDpiIndicatorWidth = 330;
 inline constexpr int kDpiIndicatorHeight = 94;
 inline constexpr Rect kDpiIndicatorBar{4, 36, 324, 85};
-inline constexpr int kDpiIndicatorMin = 1;
-inline constexpr int kDpiIndicatorMax = 82;
 
 // Page tabs 1..5 from left to right, each traced in order and closed back to its first point.
 inline constexpr std::array<Polygon, kPageCount> kPageTabShapes = {{

@@ -36,8 +36,8 @@ constexpr const char* kUsage =
 constexpr std::size_t kProfileJsonMaxBytes = 8 << 20;
 
 constexpr const char* kModeNames[kModeCount] = {"office", "MOBA", "FPS"};
-constexpr const char* kEffectNames[5] = {"off", "constant", "breathing", "APM breathing cycle",
-                                         "spectrum cycle"};
+constexpr const char* kEffectNames[kLedEffectMax + 1] = {"off", "constant", "breathing",
+                                                         "APM breathing cycle", "spectrum cycle"};
 
 std::string Hex(std::uint32_t v) {
     char buf[16];
@@ -78,16 +78,18 @@ std::string ExtraText(const ButtonAssignment& b) {
 }
 
 std::string ReportRateText(std::int32_t code) {
-    for (int i = 0; i < 4; ++i) {
+    const std::size_t n = kReportRateCodes.size();
+    for (std::size_t i = 0; i < n; ++i) {
         if (kReportRateCodes[i] == code) {
-            return std::to_string(code) + " (choice " + std::to_string(i + 1) + " of 4)";
+            return std::to_string(code) + " (choice " + std::to_string(i + 1) + " of " +
+                   std::to_string(n) + ")";
         }
     }
     return std::to_string(code) + " (no choice)";
 }
 
 std::string EffectText(std::int32_t e) {
-    return e >= 0 && e < 5 ? std::string(kEffectNames[e]) : "unknown " + std::to_string(e);
+    return e >= 0 && e <= kLedEffectMax ? std::string(kEffectNames[e]) : "unknown " + std::to_string(e);
 }
 
 // The DPI levels the mouse receives, in units of 100.

@@ -143,7 +143,7 @@ void SanitizeForDevice(ProfileData& p, std::vector<std::string>* notes) {
             }
             p.reportRate[m] = defaults->reportRate[m];
         }
-        Clamp(p.liftHeight[m], 0, kLiftMax, mode + ": lift-off value", notes);
+        Clamp(p.liftHeight[m], kLiftMin, kLiftMax, mode + ": lift-off value", notes);
         Clamp(p.proximitySensing[m], 0, 1, mode + ": proximity sensing", notes);
         for (int z = 0; z < kZoneCount; ++z) {
             const std::string zone = mode + ": zone " + std::to_string(z);

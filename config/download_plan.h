@@ -28,14 +28,6 @@ inline constexpr std::uint32_t kDownloadStartPauseMs = 20;
 inline constexpr std::uint32_t kCommandPauseMs = 3;
 inline constexpr std::uint32_t kDownloadDonePauseMs = 300;
 
-// Ranges the pages keep every value in.
-inline constexpr std::int32_t kDpiValueMin = 1;  // units of 100 DPI
-inline constexpr std::int32_t kDpiValueMax = 82;
-inline constexpr std::int32_t kLiftMax = 30;
-inline constexpr std::int32_t kLedEffectMax = 4;
-inline constexpr std::int32_t kLedSpeedMax = 4;
-inline constexpr std::int32_t kLedBrightnessMax = 9;
-
 struct Rgb {
     std::uint32_t red = 0, green = 0, blue = 0;
 };

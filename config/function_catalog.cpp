@@ -120,7 +120,7 @@ std::optional<std::uint32_t> DeviceWord(const ButtonAssignment& assignment,
         case fn::kAdvanced:
             return assignment.actionWord;
         case fn::kMacro:
-            if (macroSlot && *macroSlot >= 0 && *macroSlot < kDeviceMacroSlots) {
+            if (macroSlot && *macroSlot >= 0 && *macroSlot < kMacroSlotCount) {
                 return MacroWord(*macroSlot);
             }
             return std::nullopt;

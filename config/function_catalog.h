@@ -56,8 +56,6 @@ inline constexpr std::uint32_t kWordDpi = 0x08;
 inline constexpr std::uint32_t kWordFire = 0x09;
 inline constexpr std::uint32_t kWordWheel = 0xFFFFFFFFu;
 
-inline constexpr int kDeviceMacroSlots = 18;
-
 // Host-side action kinds carried in advanced words (byte 2 = 0xC0 + kind).
 namespace action {
 inline constexpr int kOpenProgram = 2;

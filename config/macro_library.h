@@ -24,6 +24,7 @@
 #include "base/file_io.h"
 #include "base/notifier.h"
 #include "base/settings_store.h"
+#include "config/limits.h"
 
 namespace q350 {
 
@@ -46,7 +47,6 @@ inline constexpr std::uint32_t kRepeatUntilPressed = 0xFFFF;
 
 inline constexpr std::uint32_t kMacroFormatTag = 0xE8E80010u;
 inline constexpr std::uint32_t kMacroFormatTagHigh = 0xE8E8u;  // high half that marks a macro
-inline constexpr std::size_t kMacroMaxEvents = 1000;
 inline constexpr std::size_t kMacroNameChars = 40;
 inline constexpr std::size_t kMacroLibraryEntries = 500;
 // An entry whose size field exceeds this counts as a macro.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <span>
 
+#include "config/limits.h"
 #include "device/device_protocol.h"
 
 namespace q350 {
@@ -24,14 +25,12 @@ inline constexpr int kDpiSlots = 20;            // DPI values per mode
 inline constexpr int kDpiLevels = 4;            // DPI levels per mode
 inline constexpr int kDpiPresetSlots = 10;      // slots 0..9: ticked preset values
 inline constexpr int kDpiLevelSlotFirst = 10;   // slots 10..13: the level sliders
+static_assert(kDpiPresets.size() == kDpiPresetSlots, "a preset slot for every preset");
 inline constexpr std::size_t kTextChars = 260;  // UTF-16 units of a path or label field
 
 inline constexpr std::uint32_t kProfileMagic = 0x80800350u;
 inline constexpr std::int32_t kSlotTag = 0xBEBE;
 inline constexpr int kSlotCount = 5;
-
-// Report-rate codes, in the order the performance page offers them.
-inline constexpr std::int32_t kReportRateCodes[4] = {8, 4, 2, 1};
 
 // What one mouse button does in one mode.
 struct ButtonAssignment {

@@ -1,9 +1,12 @@
 #include "config/profile_json.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "base/utf.h"
 #include "config/function_catalog.h"
@@ -18,18 +21,23 @@ namespace {
 constexpr const char* kModeNames[kModeCount] = {"office", "MOBA", "FPS"};
 constexpr const char* kEffectNames[] = {"off", "constant", "breathing", "APM breathing cycle",
                                         "spectrum cycle"};
-// The ten DPI presets of the performance page, units of 100 DPI.
-constexpr std::int32_t kPresetValues[kDpiPresetSlots] = {4, 8, 10, 16, 18, 24, 32, 48, 64, 82};
+static_assert(std::size(kEffectNames) == static_cast<std::size_t>(kLedEffectMax) + 1,
+              "a name for every effect");
 constexpr int kDpiLevelSlots = 4;     // slots 10..13
 constexpr int kDpiUsedSlots = 14;     // slots 14..19 are reserved
-constexpr std::int32_t kDpiMax = 82;  // the largest preset and slider value
-constexpr std::int32_t kLiftMax = 30;
-constexpr std::int32_t kSwatchMax = 25;
-constexpr std::int32_t kEffectMax = 4;
-constexpr std::int32_t kSpeedMax = 4;
-constexpr std::int32_t kBrightnessMax = 9;
 constexpr std::uint32_t kColourMax = 0x00FFFFFF;
 constexpr std::size_t kHexBytesPerEntry = 4096;  // longest stretch of one "reserved" entry
+
+// Values as a refusal text lists them: "8, 4, 2 or 1".
+template <std::size_t N>
+std::string Choices(const std::array<std::int32_t, N>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < N; ++i) {
+        out += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+        out += std::to_string(values[i]);
+    }
+    return out;
+}
 
 std::string Hex(const std::uint8_t* p, std::size_t n) {
     static const char kDigits[] = "0123456789abcdef";
@@ -178,7 +186,7 @@ Json ModeJson(const ProfileData& p, int m) {
         zones.push_back(Json::object(
             {{"zone", z},
              {"effect", effect},
-             {"effectName", effect >= 0 && effect <= kEffectMax ? kEffectNames[effect] : "unknown"},
+             {"effectName", effect >= 0 && effect <= kLedEffectMax ? kEffectNames[effect] : "unknown"},
              {"color", HexWord(p.ledColor[z][m])},
              {"swatch", p.ledSwatch[z][m]},
              {"speed", p.ledSpeed[z][m]},
@@ -322,12 +330,14 @@ void DocumentReader::dpi(const Json& j, const std::string& path, ProfileData& p,
     number(j, path, "topLevel", 0, kDpiLevels - 1, p.dpiTopLevel[m]);
     numbers(j.at("levelOn"), JsonPath(path, "levelOn"), 0, 1, p.dpiLevelOn[m], kDpiLevels);
     number(j, path, "xyIndependent", 0, 1, p.xyIndependent[m]);
-    numbers(j.at("presetsX"), JsonPath(path, "presetsX"), 0, kDpiMax, p.dpiX[m], kDpiPresetSlots);
-    numbers(j.at("presetsY"), JsonPath(path, "presetsY"), 0, kDpiMax, p.dpiY[m], kDpiPresetSlots);
-    numbers(j.at("levelsX"), JsonPath(path, "levelsX"), 0, kDpiMax, p.dpiX[m] + kDpiLevelSlotFirst,
-            kDpiLevelSlots);
-    numbers(j.at("levelsY"), JsonPath(path, "levelsY"), 0, kDpiMax, p.dpiY[m] + kDpiLevelSlotFirst,
-            kDpiLevelSlots);
+    numbers(j.at("presetsX"), JsonPath(path, "presetsX"), 0, kDpiValueMax, p.dpiX[m],
+            kDpiPresetSlots);
+    numbers(j.at("presetsY"), JsonPath(path, "presetsY"), 0, kDpiValueMax, p.dpiY[m],
+            kDpiPresetSlots);
+    numbers(j.at("levelsX"), JsonPath(path, "levelsX"), 0, kDpiValueMax,
+            p.dpiX[m] + kDpiLevelSlotFirst, kDpiLevelSlots);
+    numbers(j.at("levelsY"), JsonPath(path, "levelsY"), 0, kDpiValueMax,
+            p.dpiY[m] + kDpiLevelSlotFirst, kDpiLevelSlots);
     if (!strict_ || !check_.ok()) {
         return;
     }
@@ -336,11 +346,11 @@ void DocumentReader::dpi(const Json& j, const std::string& path, ProfileData& p,
                                                                    {"presetsY", p.dpiY[m]}};
     for (const auto& [key, slots] : presets) {
         for (int s = 0; s < kDpiPresetSlots; ++s) {
-            if (slots[s] != 0 && std::find(std::begin(kPresetValues), std::end(kPresetValues),
-                                           slots[s]) == std::end(kPresetValues)) {
+            if (slots[s] != 0 && std::find(kDpiPresets.begin(), kDpiPresets.end(), slots[s]) ==
+                                     kDpiPresets.end()) {
                 check_.fail(JsonPath(JsonPath(path, key), static_cast<std::size_t>(s)),
-                            std::to_string(slots[s]) +
-                                " is not a preset (4, 8, 10, 16, 18, 24, 32, 48, 64 or 82)");
+                            std::to_string(slots[s]) + " is not a preset (" +
+                                Choices(kDpiPresets) + ")");
                 return;
             }
         }
@@ -377,7 +387,9 @@ void DocumentReader::dpi(const Json& j, const std::string& path, ProfileData& p,
         for (const auto& [key, values] : levels) {
             if (p.dpiLevelOn[m][l] != 0 && values[l] == 0) {
                 check_.fail(JsonPath(JsonPath(path, key), static_cast<std::size_t>(l)),
-                            "0 is out of range for a level in use (1 to 82)");
+                            "0 is out of range for a level in use (" +
+                                std::to_string(kDpiValueMin) + " to " +
+                                std::to_string(kDpiValueMax) + ")");
                 return;
             }
         }
@@ -400,21 +412,27 @@ void DocumentReader::mode(const Json& j, const std::string& path, ProfileData& p
         }
     }
     dpi(j.at("dpi"), JsonPath(path, "dpi"), p, m);
-    if (number(j, path, "reportRate", 1, 8, p.reportRate[m]) && strict_ &&
-        std::find(std::begin(kReportRateCodes), std::end(kReportRateCodes), p.reportRate[m]) ==
-            std::end(kReportRateCodes)) {
-        check_.fail(JsonPath(path, "reportRate"),
-                    std::to_string(p.reportRate[m]) + " is not a report rate (8, 4, 2 or 1)");
+    if (number(j, path, "reportRate", std::ranges::min(kReportRateCodes),
+               std::ranges::max(kReportRateCodes), p.reportRate[m]) &&
+        strict_ &&
+        std::find(kReportRateCodes.begin(), kReportRateCodes.end(), p.reportRate[m]) ==
+            kReportRateCodes.end()) {
+        check_.fail(JsonPath(path, "reportRate"), std::to_string(p.reportRate[m]) +
+                                                      " is not a report rate (" +
+                                                      Choices(kReportRateCodes) + ")");
     }
-    number(j, path, "liftOff", 0, kLiftMax, p.liftHeight[m]);
+    number(j, path, "liftOff", kLiftMin, kLiftMax, p.liftHeight[m]);
     const std::string pointerPath = JsonPath(path, "pointer");
     const Json& pointer = j.at("pointer");
     if (check_.object(pointer, pointerPath,
                       {"speed", "scrollLines", "enhancePrecision", "doubleClickSpeed"})) {
-        number(pointer, pointerPath, "speed", 1, 20, p.pointerSpeed[m]);
-        number(pointer, pointerPath, "scrollLines", -1, 10, p.scrollLines[m]);
+        number(pointer, pointerPath, "speed", kPointerSpeedMin, kPointerSpeedMax,
+               p.pointerSpeed[m]);
+        number(pointer, pointerPath, "scrollLines", kScrollOneScreen, kLinesMax,
+               p.scrollLines[m]);
         number(pointer, pointerPath, "enhancePrecision", 0, 1, p.enhancePrecision[m]);
-        number(pointer, pointerPath, "doubleClickSpeed", 1, 10, p.doubleClickSpeed[m]);
+        number(pointer, pointerPath, "doubleClickSpeed", kDoubleClickMin, kDoubleClickMax,
+               p.doubleClickSpeed[m]);
     }
     const std::string lightPath = JsonPath(path, "lighting");
     const Json& light = j.at("lighting");
@@ -436,13 +454,13 @@ void DocumentReader::mode(const Json& j, const std::string& path, ProfileData& p
             return;
         }
         check_.i32(zone.at("zone"), JsonPath(at, "zone"), z, z, index);
-        number(zone, at, "effect", 0, kEffectMax, p.ledEffect[z][m]);
+        number(zone, at, "effect", 0, kLedEffectMax, p.ledEffect[z][m]);
         check_.anyString(zone.at("effectName"), JsonPath(at, "effectName"));
         check_.hex32(zone.at("color"), JsonPath(at, "color"), strict_ ? kColourMax : UINT32_MAX,
                      p.ledColor[z][m]);
-        number(zone, at, "swatch", 0, kSwatchMax, p.ledSwatch[z][m]);
-        number(zone, at, "speed", 0, kSpeedMax, p.ledSpeed[z][m]);
-        number(zone, at, "brightness", 0, kBrightnessMax, p.ledBrightness[z][m]);
+        number(zone, at, "swatch", 0, kLedSwatchCount - 1, p.ledSwatch[z][m]);
+        number(zone, at, "speed", 0, kLedSpeedMax, p.ledSpeed[z][m]);
+        number(zone, at, "brightness", 0, kLedBrightnessMax, p.ledBrightness[z][m]);
     }
 }
 

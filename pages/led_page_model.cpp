@@ -108,17 +108,17 @@ bool LedPageModel::editChannel(Channel channel, std::u16string_view text) {
 }
 
 void LedPageModel::setEffect(int effect) {
-    if (effect >= 0 && effect <= 4) {
+    if (effect >= 0 && effect <= kLedEffectMax) {
         p().ledEffect[zone()][mode()] = effect;
     }
 }
 
 void LedPageModel::setBrightness(int value) {
-    p().ledBrightness[zone()][mode()] = std::clamp(value, 0, kBrightnessMax);
+    p().ledBrightness[zone()][mode()] = std::clamp(value, 0, kLedBrightnessMax);
 }
 
 void LedPageModel::setSpeed(int value) {
-    p().ledSpeed[zone()][mode()] = std::clamp(value, 0, kSpeedMax);
+    p().ledSpeed[zone()][mode()] = std::clamp(value, 0, kLedSpeedMax);
 }
 
 void LedPageModel::setProximity(bool on) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/limits.h"
 #include "pages/page_host.h"
 
 namespace q350::pages {
@@ -17,8 +18,8 @@ struct PaletteColour {
     std::uint8_t red, green, blue;
 };
 
-// The 26 colours of the swatches.
-inline constexpr std::array<PaletteColour, 26> kLedPalette = {
+// The colours of the swatches.
+inline constexpr std::array<PaletteColour, kLedSwatchCount> kLedPalette = {
     {{250, 5, 126},  {250, 18, 0},   {248, 121, 1},  {249, 237, 0},  {193, 240, 9},  {39, 249, 0},
      {24, 164, 42},  {19, 231, 147}, {13, 233, 223}, {1, 193, 250},  {5, 142, 250},  {0, 111, 249},
      {36, 0, 248},   {90, 24, 227},  {127, 27, 226}, {193, 24, 226}, {230, 250, 84}, {0, 185, 48},
@@ -35,9 +36,8 @@ inline constexpr unsigned kEditRed = 1003;
 inline constexpr unsigned kEditGreen = 1004;
 inline constexpr unsigned kEditBlue = 1005;
 
+// A colour channel's largest value (the effect, speed and brightness ranges: config/limits.h).
 inline constexpr int kChannelMax = 255;
-inline constexpr int kBrightnessMax = 9;
-inline constexpr int kSpeedMax = 4;
 
 // Colour channels in the order of the sliders and boxes.
 enum class Channel { Red = 0, Green = 1, Blue = 2 };

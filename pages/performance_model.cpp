@@ -5,7 +5,6 @@
 namespace q350::pages {
 
 namespace {
-constexpr std::int32_t kRates[4] = {8, 4, 2, 1};
 
 int Count(const std::array<bool, kPresetCount>& ticked) {
     return static_cast<int>(std::count(ticked.begin(), ticked.end(), true));
@@ -44,8 +43,8 @@ PerformanceView PerformanceModel::show() {
     const int mode = m();
     ProfileData& r = p();
     PerformanceView v;
-    for (int k = 0; k < 4; ++k) {
-        if (r.reportRate[mode] == kRates[k]) {
+    for (int k = 0; k < kReportRateCount; ++k) {
+        if (r.reportRate[mode] == kReportRateCodes[static_cast<std::size_t>(k)]) {
             v.reportRateButton = k;
         }
     }
@@ -57,13 +56,13 @@ PerformanceView PerformanceModel::show() {
         v.sliderY[static_cast<std::size_t>(l)] = r.dpiY[mode][kDpiLevelSlotFirst + l];
         v.levelOn[static_cast<std::size_t>(l)] = r.dpiLevelOn[mode][l] != 0;
     }
-    lift_ = std::clamp(r.liftHeight[mode], 0, kLiftMax);
+    lift_ = std::clamp(r.liftHeight[mode], kLiftMin, kLiftMax);
     v.lift = lift_;
     v.pointerSpeed = r.pointerSpeed[mode];
     v.doubleClick = r.doubleClickSpeed[mode];
     v.screenChoice = r.scrollLines[mode] == kScrollOneScreen;
     if (!v.screenChoice) {
-        lines_ = std::clamp(r.scrollLines[mode], 0, kLinesMax);
+        lines_ = std::clamp(r.scrollLines[mode], kLinesMin, kLinesMax);
     }
     v.lines = lines_;
     ticked_ = tickedPresets();
@@ -141,8 +140,8 @@ void PerformanceModel::clickXy() {
 }
 
 void PerformanceModel::clickReportRate(int k) {
-    if (k >= 0 && k < 4) {
-        p().reportRate[m()] = kRates[k];
+    if (k >= 0 && k < kReportRateCount) {
+        p().reportRate[m()] = kReportRateCodes[static_cast<std::size_t>(k)];
     }
 }
 
@@ -156,12 +155,12 @@ void PerformanceModel::chooseLines() { p().scrollLines[m()] = lines_; }
 void PerformanceModel::chooseScreen() { p().scrollLines[m()] = kScrollOneScreen; }
 
 void PerformanceModel::stepLift(int delta) {
-    lift_ = std::clamp(lift_ + delta, 0, kLiftMax);
+    lift_ = std::clamp(lift_ + delta, kLiftMin, kLiftMax);
     p().liftHeight[m()] = lift_;
 }
 
 void PerformanceModel::stepLines(int delta) {
-    lines_ = std::clamp(lines_ + delta, 0, kLinesMax);
+    lines_ = std::clamp(lines_ + delta, kLinesMin, kLinesMax);
     p().scrollLines[m()] = lines_;
 }
 
@@ -169,7 +168,7 @@ bool PerformanceModel::moveDpi(int level, bool xAxis, int value) {
     if (level < 0 || level >= kDpiLevels) {
         return false;
     }
-    const int v = std::clamp(value, kDpiSliderMin, kDpiSliderMax);
+    const int v = std::clamp(value, kDpiValueMin, kDpiValueMax);
     const int slot = kDpiLevelSlotFirst + level;
     const bool linked = p().xyIndependent[m()] == 0;
     (xAxis ? p().dpiX : p().dpiY)[m()][slot] = v;
@@ -180,7 +179,7 @@ bool PerformanceModel::moveDpi(int level, bool xAxis, int value) {
 }
 
 void PerformanceModel::moveLift(int value) {
-    lift_ = std::clamp(value, 0, kLiftMax);
+    lift_ = std::clamp(value, kLiftMin, kLiftMax);
     p().liftHeight[m()] = lift_;
 }
 
@@ -200,7 +199,7 @@ void PerformanceModel::typedLift(std::optional<int> value) {
 
 void PerformanceModel::typedLines(std::optional<int> value) {
     if (value) {
-        lines_ = std::clamp(*value, 0, kLinesMax);
+        lines_ = std::clamp(*value, kLinesMin, kLinesMax);
         p().scrollLines[m()] = lines_;
     }
 }

@@ -7,26 +7,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "config/limits.h"
 #include "pages/page_host.h"
 
 namespace q350::pages {
 
-// Preset values in list order, in units of 100 DPI (400 ... 8200 DPI).
-inline constexpr std::array<std::int32_t, 10> kDpiPresets = {4, 8, 10, 16, 18, 24, 32, 48, 64, 82};
-inline constexpr int kPresetCount = 10;
+// The presets (kDpiPresets) and the ranges of the controls come from config/limits.h.
+inline constexpr int kPresetCount = static_cast<int>(kDpiPresets.size());
 inline constexpr int kMaxTicked = 4;
-
-// Ranges of the controls.
-inline constexpr int kDpiSliderMin = 1;
-inline constexpr int kDpiSliderMax = 82;
-inline constexpr int kLiftSliderMin = 1;
-inline constexpr int kLiftMax = 30;       // the value box and + / - go down to 0
-inline constexpr int kPointerSpeedMin = 1;
-inline constexpr int kPointerSpeedMax = 20;
-inline constexpr int kDoubleClickMin = 1;
-inline constexpr int kDoubleClickMax = 10;
-inline constexpr int kLinesMax = 10;
-inline constexpr std::int32_t kScrollOneScreen = -1;
+inline constexpr int kReportRateCount = static_cast<int>(kReportRateCodes.size());
 
 // What the controls show for the current mode.
 struct PerformanceView {

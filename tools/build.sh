@@ -4,6 +4,7 @@
 # programs, compiled and linked only); on request build/asan, the native tree built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (any finding ends the program with an error).
 #   tools/build.sh [native] [win64] [win32] [asan]     (default: native, win64 and win32)
+# A tree may name the targets to build instead of all of them: win64:Q350Config,HidBridge.
 # Q350_BUILD_ROOT moves the build folders elsewhere (default: build/ in the source tree).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,13 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-for t in "${targets[@]}"; do
+for spec in "${targets[@]}"; do
+  t=${spec%%:*}
+  only=()
+  if [ "$spec" != "$t" ]; then
+    IFS=, read -r -a names <<<"${spec#*:}"
+    for name in "${names[@]}"; do only+=(--target "$name"); done
+  fi
   dir="${Q350_BUILD_ROOT:-$root/build}/$t"
   args=(-S "$root" -B "$dir" -DQ350_WERROR=ON "${launcher[@]}")
   case $t in
@@ -38,5 +45,5 @@ for t in "${targets[@]}"; do
   echo "== build $t =="
   # Configure every time: new folders with a CMakeLists.txt are picked up by globbing.
   cmake "${args[@]}" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" "${only[@]}"
 done

@@ -5,7 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup-deps.sh"
-"$root/tools/build.sh" native win64
+# Only what this script runs: q350ctl (it makes the simulated mouse) and the program folder; the
+# tests are built by tools/test.sh.
+"$root/tools/build.sh" native:q350ctl win64:q350_program_folder
 
 build="$root/build/win64"
 export Q350_BUILD_DIR="$build"

@@ -300,8 +300,8 @@ bool CQ350ConfigDlg::CreateDpiIndicator() {
             SetWindowPos(dpiIndicator_.hwnd(), nullptr, lr.left + kDpiIndicatorOffset.x,
                          lr.top + kDpiIndicatorOffset.y, kDpiIndicatorWidth, kDpiIndicatorHeight,
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            dpiIndicator_.minimum = kDpiIndicatorMin;
-            dpiIndicator_.maximum = kDpiIndicatorMax;
+            dpiIndicator_.minimum = kDpiValueMin;
+            dpiIndicator_.maximum = kDpiValueMax;
             dpiIndicator_.barRect[0] = kDpiIndicatorBar.left;
             dpiIndicator_.barRect[1] = kDpiIndicatorBar.top;
             dpiIndicator_.barRect[2] = kDpiIndicatorBar.right;

@@ -117,8 +117,8 @@ void CColorSetDlg::BuildControls() {
     for (std::size_t c = 0; c < rgb_.size(); ++c) {
         slider(rgb_[c], kSliderIds[c], layout_.rgbSliders[c], kChannelMax);
     }
-    slider(brightness_, kSliderBrightness, layout_.brightness, kBrightnessMax);
-    slider(speed_, kSliderSpeed, layout_.speed, kSpeedMax);
+    slider(brightness_, kSliderBrightness, layout_.brightness, kLedBrightnessMax);
+    slider(speed_, kSliderSpeed, layout_.speed, kLedSpeedMax);
 
     for (std::size_t c = 0; c < edits_.size(); ++c) {
         const Rect& r = layout_.rgbEdits[c];

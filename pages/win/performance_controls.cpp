@@ -60,9 +60,9 @@ void PerformanceControls::Create(HWND page, const PageSheets& sheets) {
     for (int l = 0; l < kDpiLevels; ++l) {
         const auto n = static_cast<std::size_t>(l);
         MakeButton(levels_[n], kLevelRects[n].of(zh), true);
-        MakeSlider(dpiX_[n], kDpiXSliderId(l), kDpiXRects[n], kDpiSliderMin, kDpiSliderMax,
+        MakeSlider(dpiX_[n], kDpiXSliderId(l), kDpiXRects[n], kDpiValueMin, kDpiValueMax,
                    kDpiTravelCut);
-        MakeSlider(dpiY_[n], kDpiYSliderId(l), kDpiYRects[n], kDpiSliderMin, kDpiSliderMax,
+        MakeSlider(dpiY_[n], kDpiYSliderId(l), kDpiYRects[n], kDpiValueMin, kDpiValueMax,
                    kDpiTravelCut);
     }
     for (std::size_t k = 0; k < rates_.size(); ++k) {
@@ -71,7 +71,7 @@ void PerformanceControls::Create(HWND page, const PageSheets& sheets) {
     MakeSlider(lift_, kLiftSliderId, kLiftSliderRect.of(zh), kLiftSliderMin, kLiftMax,
                kOtherTravelCut);
     liftBox_.Create(page_, ToRect(kLiftBoxRect), kLiftBoxId);
-    liftBox_.min = 0;
+    liftBox_.min = kLiftMin;
     liftBox_.max = kLiftMax;
     liftBox_.SetBackground(sheets_.normal, kLiftBoxRect.left, kLiftBoxRect.top,
                            kLiftBoxRect.Width(), kLiftBoxRect.Height());
@@ -84,7 +84,7 @@ void PerformanceControls::Create(HWND page, const PageSheets& sheets) {
     MakeButton(linesChoice_, kLinesChoiceRect.of(zh), false);
     const skin::Rect& lines = kLinesBoxRect.of(zh);
     linesBox_.Create(page_, ToRect(lines), kLinesBoxId);
-    linesBox_.min = 0;
+    linesBox_.min = kLinesMin;
     linesBox_.max = kLinesMax;
     linesBox_.SetBackground(sheets_.normal, lines.left, lines.top, lines.Width(), lines.Height());
     MakeButton(linesPlus_, kLinesPlusRect.of(zh), false, false);
@@ -130,7 +130,7 @@ void PerformanceControls::ShowRecord() {
         return;
     }
     const PerformanceView v = model_.show();
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kReportRateCount; ++k) {
         rates_[static_cast<std::size_t>(k)].SetCheck(k == v.reportRateButton ? 1 : 0);
     }
     xy_.SetCheck(v.xySeparate ? 1 : 0);
@@ -241,10 +241,10 @@ void PerformanceControls::WireClicks() {
             }
         };
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kReportRateCount; ++k) {
         rates_[static_cast<std::size_t>(k)].onClick = [this, k] {
             model_.clickReportRate(k);
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < kReportRateCount; ++i) {
                 rates_[static_cast<std::size_t>(i)].SetCheck(i == k ? 1 : 0);
             }
         };

@@ -74,7 +74,7 @@ private:
     ui::CGDIBitmapBtn presetForm_, sliderForm_, xy_, precision_, linesChoice_, screenChoice_;
     std::array<ui::CGDIBitmapBtn, kPresetCount> presets_;
     std::array<ui::CGDIBitmapBtn, kDpiLevels> levels_;
-    std::array<ui::CGDIBitmapBtn, 4> rates_;
+    std::array<ui::CGDIBitmapBtn, kReportRateCount> rates_;
     ui::CGDIBitmapBtn liftPlus_, liftMinus_, linesPlus_, linesMinus_;
     std::array<ui::CPngHSliderBar, kDpiLevels> dpiX_, dpiY_;
     ui::CPngHSliderBar lift_, pointer_, doubleClick_;

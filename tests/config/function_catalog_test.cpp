@@ -32,7 +32,7 @@ TEST(DeviceWord, CodesWithoutAWordLeaveTheButtonAlone) {
     }
     // A macro button has a word only once its macro has a device slot.
     EXPECT_EQ(DeviceWord(Assigned(fn::kMacro)), std::nullopt);
-    EXPECT_EQ(DeviceWord(Assigned(fn::kMacro), kDeviceMacroSlots), std::nullopt);
+    EXPECT_EQ(DeviceWord(Assigned(fn::kMacro), kMacroSlotCount), std::nullopt);
     EXPECT_EQ(DeviceWord(Assigned(fn::kMacro), 0), 0x00000005u);
     EXPECT_EQ(DeviceWord(Assigned(fn::kMacro), 17), 0x00110005u);
 }

@@ -7,6 +7,7 @@ DPI values of the slider levels itself; the sheets only carry light boxes for th
 """
 import functools
 import os
+import re
 
 from PIL import ImageDraw
 
@@ -74,7 +75,22 @@ MODES = [((755, 364, 907, 386), {"en": "OFFICE", "zh": "办公模式"}),
 PRESETS = [(45, 82, 88, 94), (107, 82, 148, 94), (172, 82, 216, 94), (238, 82, 284, 94),
            (305, 82, 351, 94), (45, 104, 92, 116), (107, 104, 153, 116), (172, 104, 220, 116),
            (238, 104, 284, 116), (305, 104, 353, 116)]
-PRESET_DPI = [400, 800, 1000, 1600, 1800, 2400, 3200, 4800, 6400, 8200]
+
+
+def _preset_dpi():
+    """The DPI presets in list order, read from the program's limits (units of 100 DPI there)."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "config", "limits.h")
+    with open(header, encoding="utf-8") as f:
+        found = re.search(r"kDpiPresets\s*=\s*\{([^}]*)\}", f.read())
+    if not found:
+        raise SystemExit(f"{header}: no kDpiPresets list")
+    values = [100 * int(v) for v in found.group(1).split(",")]
+    if len(values) != len(PRESETS):
+        raise SystemExit(f"{header}: {len(values)} DPI presets for {len(PRESETS)} boxes")
+    return values
+
+
+PRESET_DPI = _preset_dpi()
 LEVEL_BOXES = {"en": [(28, 192, 99, 208), (27, 232, 100, 248), (27, 272, 100, 287), (27, 313, 99, 329)],
                "zh": [(39, 191, 100, 206), (39, 234, 100, 247), (39, 274, 100, 287), (39, 314, 100, 327)]}
 DPI_SLIDERS = [((102, 186, 333, 191), (102, 191, 333, 196)), ((102, 226, 333, 231), (102, 232, 333, 237)),

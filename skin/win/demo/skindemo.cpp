@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/limits.h"
 #include "skin/win/avi_button.h"
 #include "skin/win/bitmap_edit.h"
 #include "skin/win/color_btn.h"
@@ -201,8 +202,8 @@ private:
 
         layered_.Create(hwnd_);
         dpi_.Create(layered_.hwnd());
-        dpi_.minimum = 1;
-        dpi_.maximum = 82;
+        dpi_.minimum = kDpiValueMin;
+        dpi_.maximum = kDpiValueMax;
         const int bar[4] = {4, 36, 324, 85};
         std::copy(bar, bar + 4, dpi_.barRect);
         RECT wr{};
