@@ -85,8 +85,8 @@ public:
     virtual void openAddress(const std::u16string& address) = 0;
     // Hands the mouse to the flasher, at most once in a run.
     virtual void startFlasher() = 0;
-    // Opens a second connection to the mouse, reads its firmware version and closes it again;
-    // false when the mouse cannot be opened or does not answer.
+    // The mouse's firmware version; false when it is not known (no mouse, or one that does not
+    // answer).
     virtual bool readMouseFirmware(std::uint32_t& version) = 0;
 };
 

@@ -17,8 +17,9 @@ namespace {
 constexpr std::size_t kMaxHeldEvents = 4096;
 }  // namespace
 
-MainPages::MainPages(ProfileFiles& files, MacroLibrary& macros, std::wstring programFolder)
-    : files_(files), macros_(macros), folder_(std::move(programFolder)) {}
+MainPages::MainPages(ProfileFiles& files, MacroLibrary& macros, std::wstring programFolder,
+                     MainWindowRequests& window)
+    : files_(files), macros_(macros), folder_(std::move(programFolder)), window_(window) {}
 
 MainPages::~MainPages() { DestroyAll(); }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The main window's five pages and what it offers them: the record, the current mode, the
-// active slot with its pending macro ids, the macro library, the Chinese flag, the keyboard hook
-// and the registry settings. Pages reach the window only through this.
+// active slot with its pending macro ids, the macro library, the Chinese flag, the keyboard hook,
+// the registry settings, and the support page's requests (restore the defaults, start the
+// flasher, the firmware version). Pages reach the window only through this.
 #include <windows.h>
 
 #include <array>
@@ -18,9 +19,23 @@
 
 namespace q350::app {
 
+// What the main window does itself when a page asks (see WinPageHost): it owns the mouse, the
+// download and the flasher's start.
+class MainWindowRequests {
+public:
+    virtual bool restoreDefaults() = 0;
+    virtual pages::FlasherStart startFlasher() = 0;
+    virtual bool firmwareVersion(std::uint32_t& version) = 0;
+
+protected:
+    ~MainWindowRequests() = default;
+};
+
 class MainPages final : public pages::WinPageHost {
 public:
-    MainPages(ProfileFiles& files, MacroLibrary& macros, std::wstring programFolder);
+    // window: the main window, which carries out what the pages ask of it.
+    MainPages(ProfileFiles& files, MacroLibrary& macros, std::wstring programFolder,
+              MainWindowRequests& window);
     ~MainPages() override;
 
     // Places the pages at area of the main window. Each page is made when it is first shown (every
@@ -64,6 +79,11 @@ public:
     void setKeyReceiver(HWND window) override;
     void setKeyDelivery(bool on) override;
     SettingsStore* settings() override { return &settings_; }
+    bool restoreDefaults() override { return window_.restoreDefaults(); }
+    pages::FlasherStart startFlasher() override { return window_.startFlasher(); }
+    bool firmwareVersion(std::uint32_t& version) override {
+        return window_.firmwareVersion(version);
+    }
 
 private:
     // The page of that index, made now when it does not exist yet. Null when it cannot be made.
@@ -72,6 +92,7 @@ private:
     ProfileFiles& files_;
     MacroLibrary& macros_;
     std::wstring folder_;
+    MainWindowRequests& window_;
     RegistrySettingsStore settings_;  // keeps no state of its own: safe from any thread
     HWND main_ = nullptr;
     RECT area_{};

@@ -95,7 +95,7 @@ CQ350ConfigDlg::CQ350ConfigDlg(std::wstring programFolder, SettingsStore& store,
       macros_(PathFromUtf16(std::u16string(folder_.begin(), folder_.end())), store_, notifier_,
               clock_, [] { return lang::Str(lang::StringId::str_msg2); }),
       model_(files_),
-      pages_(files_, macros_, folder_),
+      pages_(files_, macros_, folder_, *this),
       events_(std::move(events)),
       channel_(transport_),
       device_(channel_, clock_) {
@@ -164,7 +164,7 @@ bool CQ350ConfigDlg::OnInitDialog() {
     // A mouse in its update mode goes to the flasher. The window goes on starting meanwhile: the
     // flasher's end closes it when the mouse was programmed, and otherwise it works on.
     if (startPath_ == StartPath::HandToFlasher) {
-        pages::HandMouseToFlasher(folder_, hwnd_);
+        startFlasher();
     }
 
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
@@ -186,11 +186,8 @@ bool CQ350ConfigDlg::OnInitDialog() {
 
     std::uint32_t version = 0;
     firmwareText_.clear();
-    {
-        std::lock_guard<std::mutex> hold(deviceMutex_);
-        if (channel_.isOpen() && device_.query(kOpQueryFirmware, version) && version != 0) {
-            firmwareText_ = std::to_wstring(version);
-        }
+    if (channel_.isOpen() && firmware_.read(version) && version != 0) {
+        firmwareText_ = std::to_wstring(version);
     }
     pages_.setFirmwareText(firmwareText_);
     // A mouse whose firmware changed since the last start was flashed: whatever it held is gone,
@@ -222,7 +219,6 @@ bool CQ350ConfigDlg::OnInitDialog() {
 void CQ350ConfigDlg::ChooseStartLanguage() {
     const lang::LanguageServices services = LanguageServicesOf(ini_, store_, folder_);
     const int flag = lang::ChooseStartLanguage(lang::TheLanguage(), services);
-    ui::SetSkinChinese(lang::ChineseTexts());
     SetFlag(flag);
 }
 
@@ -315,6 +311,7 @@ bool CQ350ConfigDlg::CreateDpiIndicator() {
 void CQ350ConfigDlg::OpenMouse() {
     std::lock_guard<std::mutex> hold(deviceMutex_);
     heldByMouse_.forgetAll();
+    firmware_.forget();
     if (!channel_.open()) {
         return;
     }
@@ -345,6 +342,26 @@ void CQ350ConfigDlg::OnFlasherEnded(WPARAM exitCode) {
         OpenMouse();
         pages::ShowFlasherFailed(hwnd_, lang::ChineseTexts());
     }
+}
+
+// ---- what the support page asks ----------------------------------------------------------------
+
+bool CQ350ConfigDlg::restoreDefaults() {
+    // Refused while a download runs, as a second Apply is. Otherwise done once the page's click
+    // has been handled, as an Apply is.
+    if (downloading_ || shutDown_) {
+        return false;
+    }
+    return PostMessageW(hwnd_, kMsgRestoreDefaults, 0, 0) != FALSE;
+}
+
+pages::FlasherStart CQ350ConfigDlg::startFlasher() {
+    // The one start, for a mouse found in its update mode and for the firmware check alike.
+    return pages::HandMouseToFlasher(folder_, hwnd_);
+}
+
+bool CQ350ConfigDlg::firmwareVersion(std::uint32_t& version) {
+    return firmware_.readUnlessBusy(version);
 }
 
 // ---- messages -----------------------------------------------------------------------------------
@@ -422,7 +439,7 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             return true;
         case kMsgRestoreDefaults:
             // The support page's restore: defaults into the record, then the same download;
-            // refused while a download runs, as a second Apply is.
+            // refused when a download began since it was asked for.
             NoteModeBeforeDownload();
             if (RestoreDefaultsUnlessDownloading(files_, downloading_ || shutDown_)) {
                 RefreshSettingPages();
@@ -691,7 +708,6 @@ void CQ350ConfigDlg::OnLanguageChoice(WPARAM wp, LPARAM lp) {
     if (!s.acted) {
         return;
     }
-    ui::SetSkinChinese(lang::ChineseTexts());
     if (s.flagBitmap != 0) {
         SetFlag(s.flagBitmap);
         // Texts drawn from the table show the new language from their next painting on.

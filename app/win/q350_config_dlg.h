@@ -14,6 +14,7 @@
 
 #include "app/auto_switch.h"
 #include "app/driver_events.h"
+#include "app/firmware_version_reader.h"
 #include "app/main_window_model.h"
 #include "app/startup.h"
 #include "app/win/main_pages.h"
@@ -64,7 +65,7 @@ public:
     bool Create();
 };
 
-class CQ350ConfigDlg : public ui::Dialog, private DriverEventHost {
+class CQ350ConfigDlg : public ui::Dialog, private DriverEventHost, private MainWindowRequests {
 public:
     // store: the program's settings; events: the driver link (the kernel driver's when null).
     CQ350ConfigDlg(std::wstring programFolder, SettingsStore& store,
@@ -140,6 +141,10 @@ private:
     void showDpiIndicator(int level) override;
     void forwardToStatistics(std::uint32_t eventWord) override;
     int knownMode() const override;
+    // MainWindowRequests: what the support page asks through the pages' host.
+    bool restoreDefaults() override;
+    pages::FlasherStart startFlasher() override;
+    bool firmwareVersion(std::uint32_t& version) override;
     // Before a download starts: the mode it will step away from and back to.
     void NoteModeBeforeDownload();
 
@@ -158,6 +163,7 @@ private:
     HidChannel channel_;
     DeviceCommands device_;
     std::mutex deviceMutex_;
+    FirmwareVersionReader firmware_{device_, deviceMutex_};
     std::unique_ptr<WinPointerSettingsApplier> pointer_;
     DeferredNotifier workerMessages_;
     bool downloading_ = false;

@@ -8,9 +8,6 @@
 
 #include "base/utf.h"
 #include "base/win/module.h"
-#include "device/device_commands.h"
-#include "device/hid_channel.h"
-#include "device/win/hid_bridge_transport.h"
 #include "lang/win/shared_xml_reader.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
@@ -86,8 +83,8 @@ bool AskForProfileFile(bool save, std::wstring& path) {
 
 }  // namespace
 
-// What the update checks need from the system: the skinned message box, the shell, the flasher
-// and a second connection to the mouse.
+// What the update checks need from the system and the main window: the skinned message box, the
+// shell, and through the host the flasher and the mouse's firmware version.
 class CDlgSupport::Environment final : public UpdateEnvironment {
 public:
     explicit Environment(CDlgSupport& page) : page_(page) {}
@@ -99,20 +96,10 @@ public:
     }
     void startFlasher() override {
         // The main window gives up the mouse and learns how the flasher ended.
-        HandMouseToFlasher(page_.host_.programFolder(), page_.host_.mainWindow());
+        page_.host_.startFlasher();
     }
     bool readMouseFirmware(std::uint32_t& version) override {
-        // A connection of its own for the check; closing it releases the HID library once.
-        HidBridgeTransport transport;
-        HidChannel channel(transport);
-        if (!channel.open()) {
-            return false;
-        }
-        SystemClock clock;
-        DeviceCommands commands(channel, clock, [] { return 0; });
-        const bool read = commands.query(kOpQueryFirmware, version);
-        channel.close();
-        return read;
+        return page_.host_.firmwareVersion(version);
     }
 
 private:
@@ -218,9 +205,8 @@ void CDlgSupport::RestoreDefaults() {
     if (ui::ShowInfoBox(Wide(RestoreQuestion(host_.chinese())), 1, hwnd_) != 1) {
         return;
     }
-    if (const HWND main = host_.mainWindow()) {
-        PostMessageW(main, kMsgRestoreDefaults, 0, 0);
-    }
+    // Refused, with nothing changed, while a download runs.
+    host_.restoreDefaults();
 }
 
 void CDlgSupport::ImportProfile() {

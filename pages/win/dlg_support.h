@@ -3,8 +3,9 @@
 // CDlgSupport: the support page. Shows the software's and the mouse's firmware version, checks
 // the update server for newer software and firmware (a newer firmware is downloaded, checked and
 // handed to the flasher, and the program closes), opens the maker's web site, restores the
-// default settings (the main window does the work on 2054) and imports and exports the active
-// profile through the system's file dialogs.
+// default settings and imports and exports the active profile through the system's file dialogs.
+// The flasher, the firmware version and the restore are the main window's: the page asks its
+// host for them.
 #include <windows.h>
 
 #include <array>
@@ -15,16 +16,12 @@
 #include "config/profile_files.h"
 #include "pages/support_page_model.h"
 #include "pages/update_check.h"
-#include "pages/win/flasher_win.h"
 #include "pages/win/page_base.h"
 #include "pages/win/url_downloader_win.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/gdi_bitmap_btn.h"
-#include "skin/win/framework/messages.h"
 
 namespace q350::pages {
-
-// To the main window: restore the default settings (no parameters).
 
 class CDlgSupport : public CPageBase {
 public:

@@ -5,11 +5,13 @@
 // main window. WinPageHost is what the main window offers its pages.
 #include <windows.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/settings_store.h"
+#include "pages/flasher_start.h"
 #include "pages/page_host.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/framework/window.h"
@@ -30,6 +32,17 @@ public:
     // The program's settings (the registry), usable from any thread; null when the host keeps
     // none.
     virtual SettingsStore* settings() { return nullptr; }
+
+    // What the support page asks the main window to do; the window does it itself, with the
+    // mouse it holds. UI thread only.
+    // Puts the default settings into the record and sends them as Apply does; false, with
+    // nothing changed, while a download runs.
+    virtual bool restoreDefaults() = 0;
+    // Hands the mouse to the flasher: the one start of a run, whoever asks first.
+    virtual FlasherStart startFlasher() = 0;
+    // The mouse's firmware version, read under the window's device lock without waiting for it:
+    // while a download holds the mouse, the version read last. False when it is not known.
+    virtual bool firmwareVersion(std::uint32_t& version) = 0;
 };
 
 // Enter, Escape, Space and F1 reach no page or panel of the program: one filter of the thread drops

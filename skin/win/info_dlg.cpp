@@ -1,5 +1,6 @@
 #include "skin/win/info_dlg.h"
 
+#include "lang/language_table.h"
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
 #include "skin/win/framework/win_helpers.h"
@@ -7,8 +8,6 @@
 namespace q350::ui {
 
 namespace {
-
-bool gChinese = false;
 
 Dialog::Template InfoTemplate() {
     Dialog::Template t;
@@ -18,11 +17,8 @@ Dialog::Template InfoTemplate() {
 
 }  // namespace
 
-void SetSkinChinese(bool chinese) {
-    gChinese = chinese;
-}
 bool SkinChinese() {
-    return gChinese;
+    return lang::ChineseTexts();
 }
 
 CInfoDlg::CInfoDlg(Clock* clock) : Dialog(InfoTemplate()), clock_(clock ? clock : &systemClock_) {}
@@ -53,9 +49,9 @@ bool CInfoDlg::OnInitDialog() {
     SetWindowPos(hwnd_, nullptr, (screenW - size_.cx) / 2, (screenH - size_.cy) / 2, size_.cx,
                  size_.cy, SWP_NOZORDER);
     CreateButton(closeButton, layout.close, nullptr);
-    CreateButton(okButton, layout.ok, gChinese ? L"\x786E\x5B9A" : L"OK");
+    CreateButton(okButton, layout.ok, SkinChinese() ? L"\x786E\x5B9A" : L"OK");
     if (layout.cancel)
-        CreateButton(cancelButton, *layout.cancel, gChinese ? L"\x53D6\x6D88" : L"Cancel");
+        CreateButton(cancelButton, *layout.cancel, SkinChinese() ? L"\x53D6\x6D88" : L"Cancel");
     if (autoClose) {
         okButton.SetText(Wide(countdown_.Start()));
         countdown = countdown_.remaining();

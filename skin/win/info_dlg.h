@@ -13,8 +13,8 @@
 
 namespace q350::ui {
 
-// Whether the built-in texts of the skinned windows are Chinese (the program's Chinese flag).
-void SetSkinChinese(bool chinese);
+// Whether the built-in texts of the skinned windows are Chinese: the program's one Chinese flag,
+// which the language choice sets.
 bool SkinChinese();
 
 class CInfoDlg : public Dialog {

@@ -51,7 +51,8 @@ inline constexpr unsigned kMsgLevelChanged = 2049;
 inline constexpr unsigned kMsgEditChanged = 2050;
 // Pages -> main window: show a hint in the status line. wParam 0; lParam the hint id.
 inline constexpr unsigned kMsgHint = 2053;
-// Support page -> main window: restore the default profile and download it. No parameters.
+// Main window -> itself, on the support page's request once the page's click is handled: restore
+// the default profile and download it. No parameters.
 inline constexpr unsigned kMsgRestoreDefaults = 2054;
 // The flasher's starter -> main window, sent on the window's thread just before the flasher
 // starts: let go of the mouse. No parameters.

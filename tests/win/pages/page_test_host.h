@@ -1,8 +1,8 @@
 #pragma once
 
 // What the pages' window tests share: a host over a default profile and an empty macro library
-// that records what a page asks of the keyboard hook, and helpers to pump messages and find the
-// control under a point.
+// that records what a page asks of the keyboard hook and of the main window (restore, flasher,
+// firmware version), and helpers to pump messages and find the control under a point.
 #include <windows.h>
 
 #include <memory>
@@ -44,11 +44,32 @@ public:
     const std::wstring& programFolder() const override { return folder_; }
     void setKeyReceiver(HWND window) override { receiver = window; }
     void setKeyDelivery(bool on) override { delivery.push_back(on); }
+    bool restoreDefaults() override {
+        ++restores;
+        return restoreAccepted;
+    }
+    FlasherStart startFlasher() override {
+        ++flasherStarts;
+        return FlasherStart::Started;
+    }
+    bool firmwareVersion(std::uint32_t& version) override {
+        ++firmwareQuestions;
+        if (firmware < 0) {
+            return false;
+        }
+        version = static_cast<std::uint32_t>(firmware);
+        return true;
+    }
 
     int mode = 0;
     int modeChanges = 0;
     HWND receiver = nullptr;
     std::vector<bool> delivery;
+    bool restoreAccepted = true;
+    int restores = 0;
+    int flasherStarts = 0;
+    int firmware = -1;  // the version the host answers with; unknown when negative
+    int firmwareQuestions = 0;
 
 private:
     std::unique_ptr<ProfileData> profile_;

@@ -68,6 +68,9 @@ public:
     void setKeyReceiver(HWND) override {}
     void setKeyDelivery(bool) override {}
     SettingsStore* settings() override { return &settings_; }
+    bool restoreDefaults() override { return false; }
+    FlasherStart startFlasher() override { return FlasherStart::AlreadyStarted; }
+    bool firmwareVersion(std::uint32_t&) override { return false; }
 
     RegistrySettingsStore& store() { return settings_; }
 

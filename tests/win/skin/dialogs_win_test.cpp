@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/language_table.h"
 #include "skin/win/dpi_progress_dlg.h"
 #include "skin/win/info_dlg.h"
 #include "skin/win/progress_dlg.h"
@@ -79,6 +80,21 @@ TEST(InfoDlgWin, OnlyOkGivesOne) {
     EXPECT_EQ(RunBox(A::Close, 1), 2);
     EXPECT_EQ(RunBox(A::Ok, 0), 1);
     EXPECT_EQ(RunBox(A::Cross, 0), 2);
+}
+
+TEST(InfoDlgWin, ButtonsSpeakTheLanguageThatTheProgramChose) {
+    // The language choice sets only the program's own flag; the box reads that one.
+    for (const int chinese : {1, 0}) {
+        lang::TheLanguage().chineseFlag = chinese;
+        FakeClock clock;
+        ScriptedInfo box(ScriptedInfo::Action::Ok, &clock);
+        box.message = L"Message";
+        box.questionForm = 1;
+        EXPECT_EQ(box.DoModal(nullptr), 1);
+        ASSERT_FALSE(box.captions.empty());
+        EXPECT_EQ(box.captions.front(), chinese ? L"\x786E\x5B9A" : L"OK");
+        EXPECT_EQ(box.cancelButton.text(), chinese ? L"\x53D6\x6D88" : L"Cancel");
+    }
 }
 
 TEST(InfoDlgWin, AutoCloseCountsDownAtTheBottomRightAndEndsWithTwo) {
