@@ -10,6 +10,8 @@ namespace q350 {
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// Appends a code point up to U+10FFFF: one unit, or a surrogate pair above U+FFFF.
+void AppendUtf16(std::u16string& out, char32_t cp);
 
 // Paths held as UTF-16 in records and the registry, and the file system's own paths.
 std::filesystem::path PathFromUtf16(std::u16string_view utf16);

@@ -10,7 +10,6 @@
 // item is one the library holds and the mouse can play; the library file is written only then.
 #include "config/macro_library.h"  // first: it reads the device headers
 
-#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -35,31 +34,6 @@ constexpr const char* kUsage =
 // Files read by import: a macro of 1,000 events is far smaller than this.
 constexpr std::size_t kImportMaxBytes = 1 << 20;
 
-std::optional<std::uint32_t> ParseNumber(std::string s) {
-    int base = 10;
-    if (s.rfind("0x", 0) == 0 || s.rfind("0X", 0) == 0) {
-        s = s.substr(2);
-        base = 16;
-    }
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-        return std::nullopt;
-    }
-    return v;
-}
-
-std::string ErrorText(FileError error) {
-    switch (error) {
-        case FileError::NotFound:
-            return ": no such file or folder";
-        case FileError::AccessDenied:
-            return ": permission denied";
-        default:
-            return "";
-    }
-}
-
 // A library file loaded into memory; a missing file gives an empty library.
 struct LoadedLibrary {
     MemorySettingsStore settings;
@@ -77,11 +51,11 @@ bool LoadLibrary(const std::string& path, LoadedLibrary& lib, bool allowMissing,
                  std::string& problem) {
     std::vector<std::uint8_t> image;
     FileError error = FileError::None;
-    if (!ReadFileBytes(path, image, &error, kMacroFileSize + 1)) {
+    if (!ReadInputFile(path, kMacroFileSize, image, problem, &error)) {
         if (allowMissing && error == FileError::NotFound) {
+            problem.clear();
             return true;
         }
-        problem = "cannot read " + path + ErrorText(error);
         return false;
     }
     if (image.size() > kMacroFileSize) {
@@ -162,10 +136,19 @@ int List(const Args& a) {
     return 0;
 }
 
-const MacroRecord* FindInUse(LoadedLibrary& lib, const std::string& idText) {
-    const auto id = ParseNumber(idText);
+// The macro that "macro show" and "macro export" name: entry a[2] of the library a[1], or null
+// with problem.
+const MacroRecord* FindNamedMacro(const Args& a, LoadedLibrary& lib, std::string& problem) {
+    if (!LoadLibrary(a[1], lib, false, problem)) {
+        return nullptr;
+    }
+    const auto id = ReadMacroNumber(a[2]);
     const MacroRecord* r = id ? lib.library.find(*id) : nullptr;
-    return r && IsMacroInUse(*r) ? r : nullptr;
+    if (!r || !IsMacroInUse(*r)) {
+        problem = "no macro " + a[2] + " in " + a[1];
+        return nullptr;
+    }
+    return r;
 }
 
 int Show(const Args& a) {
@@ -173,13 +156,11 @@ int Show(const Args& a) {
         return Usage(kUsage);
     LoadedLibrary lib;
     std::string problem;
-    if (!LoadLibrary(a[1], lib, false, problem))
-        return Fail(problem);
-    const MacroRecord* r = FindInUse(lib, a[2]);
-    if (!r)
-        return Fail("no macro " + a[2] + " in " + a[1]);
-    std::cout << ShowText(*r);
-    return 0;
+    if (const MacroRecord* r = FindNamedMacro(a, lib, problem)) {
+        std::cout << ShowText(*r);
+        return 0;
+    }
+    return Fail(problem);
 }
 
 int Export(const Args& a) {
@@ -187,11 +168,9 @@ int Export(const Args& a) {
         return Usage(kUsage);
     LoadedLibrary lib;
     std::string problem;
-    if (!LoadLibrary(a[1], lib, false, problem))
-        return Fail(problem);
-    const MacroRecord* r = FindInUse(lib, a[2]);
+    const MacroRecord* r = FindNamedMacro(a, lib, problem);
     if (!r)
-        return Fail("no macro " + a[2] + " in " + a[1]);
+        return Fail(problem);
     MacroDraft draft;
     if (!DraftFromRecord(*r, draft, problem)) {
         return Fail("macro " + a[2] + " cannot be exported: " + problem);
@@ -201,7 +180,7 @@ int Export(const Args& a) {
     if (!WriteFileAtomic(a[3],
                          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                          &error)) {
-        return Fail("cannot write " + a[3] + ErrorText(error));
+        return Fail("cannot write " + a[3] + FileErrorText(error));
     }
     return 0;
 }
@@ -210,16 +189,15 @@ int Import(const Args& a) {
     if (a.size() != 3)
         return Usage(kUsage);
     std::vector<std::uint8_t> bytes;
-    FileError error = FileError::None;
-    if (!ReadFileBytes(a[2], bytes, &error, kImportMaxBytes + 1)) {
-        return Fail("cannot read " + a[2] + ErrorText(error));
+    std::string problem;
+    if (!ReadInputFile(a[2], kImportMaxBytes, bytes, problem)) {
+        return Fail(problem);
     }
     if (bytes.size() > kImportMaxBytes) {
         return Fail(a[2] + ": larger than any macro file (more than 1 MiB); nothing imported");
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     MacroDraft draft;
-    std::string problem;
     const auto first = text.find_first_not_of(" \t\r\n");
     const bool json = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
     const bool read =
@@ -234,8 +212,9 @@ int Import(const Args& a) {
         return Fail(a[1] + " is full (" + std::to_string(kMacroLibraryEntries) +
                     " macros); nothing imported");
     }
+    FileError error = FileError::None;
     if (!WriteFileAtomic(a[1], lib.library.bytes(), &error)) {
-        return Fail("cannot write " + a[1] + ErrorText(error) + "; the library is unchanged");
+        return Fail("cannot write " + a[1] + FileErrorText(error) + "; the library is unchanged");
     }
     std::cout << "stored macro " << HexWord(draft.id) << " (" << draft.events.size()
               << " events) in " << a[1] << "\n";

@@ -228,27 +228,15 @@ void ShowJson(const ProfileData& p, const std::string& file, const std::vector<i
     std::cout << JsonText(doc);
 }
 
-std::string ErrorText(FileError error) {
-    switch (error) {
-        case FileError::NotFound:
-            return ": no such file or folder";
-        case FileError::AccessDenied:
-            return ": permission denied";
-        default:
-            return "";
-    }
-}
-
 int Export(const Args& args) {
     if (args.size() != 3) {
         return Usage(kUsage);
     }
     std::vector<std::uint8_t> bytes;
-    FileError error = FileError::None;
-    if (!ReadFileBytes(args[1], bytes, &error, kExportFileSize + 1)) {
-        return Fail("cannot read " + args[1] + ErrorText(error));
-    }
     std::string json, problem, notes;
+    if (!ReadInputFile(args[1], kExportFileSize, bytes, problem)) {
+        return Fail(problem);
+    }
     if (!ProfileJsonForm(bytes, json, problem, &notes)) {
         return Fail(args[1] + ": " + problem);
     }
@@ -256,10 +244,11 @@ int Export(const Args& args) {
         std::cerr << "q350ctl: warning: " << args[1] << " holds a value that import refuses ("
                   << notes << ")\n";
     }
+    FileError error = FileError::None;
     if (!WriteFileAtomic(args[2],
                          std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()),
                          &error)) {
-        return Fail("cannot write " + args[2] + ErrorText(error));
+        return Fail("cannot write " + args[2] + FileErrorText(error));
     }
     std::cout << "wrote " << args[2] << " from " << args[1] << "\n";
     return 0;
@@ -270,22 +259,22 @@ int Import(const Args& args) {
         return Usage(kUsage);
     }
     std::vector<std::uint8_t> bytes;
-    FileError error = FileError::None;
-    if (!ReadFileBytes(args[1], bytes, &error, kProfileJsonMaxBytes + 1)) {
-        return Fail("cannot read " + args[1] + ErrorText(error));
+    std::string problem;
+    if (!ReadInputFile(args[1], kProfileJsonMaxBytes, bytes, problem)) {
+        return Fail(problem);
     }
     if (bytes.size() > kProfileJsonMaxBytes) {
         return Fail(args[1] + ": far larger than a profile document; nothing written");
     }
     std::vector<std::uint8_t> file;
-    std::string problem;
     if (!ReadProfileJson(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file,
             problem)) {
         return Fail(args[1] + ": " + problem + "; nothing written");
     }
+    FileError error = FileError::None;
     if (!WriteFileAtomic(args[2], file, &error)) {
-        return Fail("cannot write " + args[2] + ErrorText(error));
+        return Fail("cannot write " + args[2] + FileErrorText(error));
     }
     std::cout << "wrote " << (file.size() == kExportFileSize ? "export" : "profile") << " file "
               << args[2] << " (" << file.size() << " bytes)\n";
@@ -296,18 +285,17 @@ int New(const Args& args) {
     std::string file;
     bool chinese = false;
     bool force = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    const bool understood = ReadFileAndOptions(args, 1, file, [&](std::size_t& i) {
         if (args[i] == "--chinese") {
             chinese = true;
         } else if (args[i] == "--force") {
             force = true;
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
         } else {
-            return Usage(kUsage);
+            return false;
         }
-    }
-    if (file.empty()) {
+        return true;
+    });
+    if (!understood) {
         return Usage(kUsage);
     }
     const std::filesystem::path path(file);
@@ -332,31 +320,30 @@ int Show(const Args& args) {
     std::string file;
     bool json = false;
     std::optional<int> mode;
-    for (std::size_t i = 1; i < args.size(); ++i) {
+    const bool understood = ReadFileAndOptions(args, 1, file, [&](std::size_t& i) {
         if (args[i] == "--json") {
             json = true;
         } else if (args[i] == "--mode" && i + 1 < args.size()) {
-            const std::string& v = args[++i];
+            const std::string& v = args[i + 1];
             if (v.size() != 1 || v[0] < '0' || v[0] >= '0' + kModeCount) {
-                return Usage(kUsage);
+                return false;
             }
             mode = v[0] - '0';
-        } else if (file.empty() && args[i].rfind("--", 0) != 0) {
-            file = args[i];
+            ++i;
         } else {
-            return Usage(kUsage);
+            return false;
         }
-    }
-    if (file.empty()) {
+        return true;
+    });
+    if (!understood) {
         return Usage(kUsage);
     }
     std::vector<std::uint8_t> bytes;
-    FileError error = FileError::None;
-    if (!ReadFileBytes(file, bytes, &error, kExportFileSize + 1)) {
-        return Fail("cannot read " + file + (error == FileError::NotFound ? ": no such file" : ""));
+    std::string problem;
+    const auto profile = ReadProfileFile(file, bytes, problem);
+    if (!profile) {
+        return Fail(problem);
     }
-    auto profile = std::make_unique<ProfileData>();
-    FillRecord(*profile, bytes);
     if (bytes.size() < sizeof(std::uint32_t) || profile->magic != kProfileMagic) {
         return Fail(file + " is not a Q350 profile (it does not start with the profile magic " +
                     Hex(kProfileMagic) + ")");
@@ -387,6 +374,19 @@ int Show(const Args& args) {
 }
 
 }  // namespace
+
+std::unique_ptr<ProfileData> ReadProfileFile(const std::string& file,
+                                             std::vector<std::uint8_t>& bytes,
+                                             std::string& problem) {
+    FileError error = FileError::None;
+    if (!ReadFileBytes(file, bytes, &error, kExportFileSize + 1)) {
+        problem = "cannot read " + file + (error == FileError::NotFound ? ": no such file" : "");
+        return nullptr;
+    }
+    auto profile = std::make_unique<ProfileData>();
+    FillRecord(*profile, bytes);
+    return profile;
+}
 
 int RunProfile(const Args& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {

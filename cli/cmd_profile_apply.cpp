@@ -77,32 +77,30 @@ int RunProfileApply(const Args& allArgs) {
     }
     std::string file, macrosPath, virtualPath, devicePath;
     bool dryRun = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool understood = ReadFileAndOptions(args, 0, file, [&](std::size_t& i) {
         const std::string& a = args[i];
         if (a == "--dry-run") {
             dryRun = true;
         } else if ((a == "--macros" || a == "--virtual" || a == "--device") && i + 1 < args.size()) {
             (a == "--macros" ? macrosPath : a == "--virtual" ? virtualPath : devicePath) =
                 args[++i];
-        } else if (file.empty() && a.rfind("--", 0) != 0) {
-            file = a;
         } else {
-            return Usage(kApplyUsage);
+            return false;
         }
-    }
+        return true;
+    });
     const int targets = (virtualPath.empty() ? 0 : 1) + (devicePath.empty() ? 0 : 1) + (dryRun ? 1 : 0);
-    if (file.empty() || targets != 1) {
+    if (!understood || targets != 1) {
         return Usage(kApplyUsage);
     }
 
     // The profile, and with an export file the slot holding the buttons' macro ids.
     std::vector<std::uint8_t> bytes;
-    FileError error = FileError::None;
-    if (!ReadFileBytes(file, bytes, &error, kExportFileSize + 1)) {
-        return Fail("cannot read " + file + (error == FileError::NotFound ? ": no such file" : ""));
+    std::string problem;
+    const auto profile = ReadProfileFile(file, bytes, problem);
+    if (!profile) {
+        return Fail(problem);
     }
-    auto profile = std::make_unique<ProfileData>();
-    FillRecord(*profile, bytes);
     if (bytes.size() < kProfileSize || profile->magic != kProfileMagic) {
         return Fail(file + " is not a Q350 profile");
     }
@@ -127,7 +125,7 @@ int RunProfileApply(const Args& allArgs) {
     MacroLibrary macros(".", settings, notifier, clock);
     if (!macrosPath.empty()) {
         std::vector<std::uint8_t> image;
-        if (!ReadFileBytes(macrosPath, image, &error, kMacroFileSize)) {
+        if (!ReadFileBytes(macrosPath, image, nullptr, kMacroFileSize)) {
             return Fail("cannot read the macro library " + macrosPath);
         }
         std::memcpy(&macros.entry(0), image.data(), image.size());

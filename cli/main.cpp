@@ -19,6 +19,44 @@ int Usage(const std::string& usage) {
     return 2;
 }
 
+bool ReadFileAndOptions(const Args& args, std::size_t first, std::string& file,
+                        const std::function<bool(std::size_t& i)>& option) {
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (option(i)) {
+            continue;
+        }
+        if (!file.empty() || args[i].rfind("--", 0) == 0) {
+            return false;
+        }
+        file = args[i];
+    }
+    return !file.empty();
+}
+
+std::string FileErrorText(FileError error) {
+    switch (error) {
+        case FileError::NotFound:
+            return ": no such file or folder";
+        case FileError::AccessDenied:
+            return ": permission denied";
+        default:
+            return "";
+    }
+}
+
+bool ReadInputFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                   std::string& problem, FileError* error) {
+    FileError why = FileError::None;
+    if (!ReadFileBytes(path, bytes, &why, maxBytes + 1)) {
+        problem = "cannot read " + path + FileErrorText(why);
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 struct Group {

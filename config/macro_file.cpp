@@ -14,20 +14,6 @@ bool ValidUtf8(std::string_view s) {
     return Utf16ToUtf8(Utf8ToUtf16(s)) == s;
 }
 
-std::optional<std::uint32_t> ReadNumber(std::string_view s) {
-    int base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        s.remove_prefix(2);
-        base = 16;
-    }
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-        return std::nullopt;
-    }
-    return v;
-}
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
@@ -73,6 +59,20 @@ std::string HexWord(std::uint32_t value) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(value));
     return buf;
+}
+
+std::optional<std::uint32_t> ReadMacroNumber(std::string_view s) {
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        s.remove_prefix(2);
+        base = 16;
+    }
+    std::uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
+        return std::nullopt;
+    }
+    return v;
 }
 
 std::string MacroKeyProblem(std::uint32_t virtualKey) {
@@ -153,6 +153,14 @@ bool CheckMacroDraft(const MacroDraft& d, std::string& problem) {
             return false;
         }
     }
+    return true;
+}
+
+bool AcceptMacroDraft(MacroDraft&& d, MacroDraft& draft, std::string& problem) {
+    if (!CheckMacroDraft(d, problem)) {
+        return false;
+    }
+    draft = std::move(d);
     return true;
 }
 
@@ -264,7 +272,7 @@ bool ReadMacroText(std::string_view text, MacroDraft& draft, std::string& proble
                                            : "unexpected text after '" + std::string(words[0]) +
                                                  " " + std::string(words[1]) + "'");
         }
-        const auto value = ReadNumber(words[1]);
+        const auto value = ReadMacroNumber(words[1]);
         if (!value) {
             return refuse("'" + std::string(words[1]) +
                           "' is not a number (decimal or 0x-hexadecimal, 0 to 0xFFFFFFFF)");
@@ -314,11 +322,7 @@ bool ReadMacroText(std::string_view text, MacroDraft& draft, std::string& proble
         problem = "no 'id' line: every macro needs an id (1 to 0xFFFFFFFF)";
         return false;
     }
-    if (!CheckMacroDraft(d, problem)) {
-        return false;
-    }
-    draft = std::move(d);
-    return true;
+    return AcceptMacroDraft(std::move(d), draft, problem);
 }
 
 }  // namespace q350

@@ -47,6 +47,9 @@ std::string MacroNameProblem(std::u16string_view name);
 // mouse can play, pauses within 24 bits and none before the first key. The readers check each item
 // where they find it (to name its line or JSON path); this is the whole-macro rule they all meet.
 bool CheckMacroDraft(const MacroDraft& draft, std::string& problem);
+// The readers' last step: moves d into draft when it passes CheckMacroDraft. A refused file leaves
+// draft as it was.
+bool AcceptMacroDraft(MacroDraft&& d, MacroDraft& draft, std::string& problem);
 
 // The draft of a library entry (for export). False, with problem, for an entry that is not in use,
 // holds more than 1,000 events or an event of a type other than key pressed, released or pause.
@@ -59,5 +62,8 @@ bool ReadMacroText(std::string_view text, MacroDraft& draft, std::string& proble
 
 // "0x%08X".
 std::string HexWord(std::uint32_t value);
+// A number as the text form writes it, decimal or 0x-hexadecimal, up to 0xFFFFFFFF; nullopt for
+// anything else.
+std::optional<std::uint32_t> ReadMacroNumber(std::string_view text);
 
 }  // namespace q350

@@ -69,11 +69,7 @@ bool ReadMacroJson(std::string_view text, MacroDraft& draft, std::string& proble
         problem = check.problem();
         return false;
     }
-    if (!CheckMacroDraft(d, problem)) {
-        return false;
-    }
-    draft = std::move(d);
-    return true;
+    return AcceptMacroDraft(std::move(d), draft, problem);
 }
 
 }  // namespace q350

@@ -1,7 +1,10 @@
 #pragma once
 
 // Shared pieces of the fuzz targets: a scratch folder of the process's own for targets that go
-// through files, and the way a target reports a broken promise (libFuzzer keeps the input).
+// through files, a macro library in it, and the way a target reports a broken promise (libFuzzer
+// keeps the input).
+#include "config/macro_file.h"  // first: it reads the device headers
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +38,28 @@ inline void PutFile(const std::filesystem::path& path, std::span<const std::uint
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The process's macro library, in the scratch folder; its own saves go nowhere.
+struct ScratchMacroLibrary {
+    MemorySettingsStore settings;
+    SilentNotifier notifier;
+    FakeClock clock;
+    MacroLibrary library{ScratchFolder(), settings, notifier, clock};
+
+    ScratchMacroLibrary() {
+        library.setFileWriter([](const std::filesystem::path&, std::span<const std::uint8_t>,
+                                 FileError*) { return true; });
+    }
+};
+
+inline ScratchMacroLibrary& SharedMacroLibrary() {
+    static ScratchMacroLibrary shared;
+    return shared;
+}
+
+inline bool SameMacro(const MacroDraft& a, const MacroDraft& b) {
+    return a.id == b.id && a.repeat == b.repeat && a.name == b.name && a.events == b.events;
 }
 
 // The code broke a promise for this input: say which, and stop so that the input is kept.

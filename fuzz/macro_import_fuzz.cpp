@@ -17,10 +17,6 @@ namespace {
 
 using namespace q350;
 
-bool Same(const MacroDraft& a, const MacroDraft& b) {
-    return a.id == b.id && a.repeat == b.repeat && a.name == b.name && a.events == b.events;
-}
-
 void CheckAccepted(const MacroDraft& d) {
     std::string problem;
     if (!CheckMacroDraft(d, problem)) {
@@ -31,25 +27,20 @@ void CheckAccepted(const MacroDraft& d) {
         fuzz::Finding("an accepted macro cannot be encoded for the mouse");
     }
     MacroDraft back;
-    if (!ReadMacroJson(MacroJsonForm(d), back, problem) || !Same(back, d)) {
+    if (!ReadMacroJson(MacroJsonForm(d), back, problem) || !fuzz::SameMacro(back, d)) {
         fuzz::Finding("the JSON form of an accepted macro does not read back");
     }
-    if (!ReadMacroText(MacroTextForm(d), back, problem) || !Same(back, d)) {
+    if (!ReadMacroText(MacroTextForm(d), back, problem) || !fuzz::SameMacro(back, d)) {
         fuzz::Finding("the text form of an accepted macro does not read back");
     }
     // Into a library entry and out again, as import and export do.
-    static MemorySettingsStore settings;
-    static SilentNotifier notifier;
-    static FakeClock clock;
-    static MacroLibrary library(fuzz::ScratchFolder(), settings, notifier, clock);
-    library.setFileWriter([](const std::filesystem::path&, std::span<const std::uint8_t>,
-                             FileError*) { return true; });
+    MacroLibrary& library = fuzz::SharedMacroLibrary().library;
     library.clear();
     if (!library.store(MakeExchangeBlock(d.id, d.repeat, d.name, d.events))) {
         fuzz::Finding("an empty library refused an accepted macro");
     }
     const MacroRecord* r = library.find(d.id);
-    if (!r || !DraftFromRecord(*r, back, problem) || !Same(back, d)) {
+    if (!r || !DraftFromRecord(*r, back, problem) || !fuzz::SameMacro(back, d)) {
         fuzz::Finding("an accepted macro changed in the library");
     }
 }

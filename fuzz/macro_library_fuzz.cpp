@@ -15,24 +15,12 @@
 #include "device/virtual_mouse.h"
 #include "fuzz/fuzz_support.h"
 
-namespace {
-
 using namespace q350;
-
-bool Same(const MacroDraft& a, const MacroDraft& b) {
-    return a.id == b.id && a.repeat == b.repeat && a.name == b.name && a.events == b.events;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    static MemorySettingsStore settings;
-    static SilentNotifier notifier;
-    static FakeClock clock;
-    static MacroLibrary library(fuzz::ScratchFolder(), settings, notifier, clock);
-    library.setFileWriter([](const std::filesystem::path&, std::span<const std::uint8_t>,
-                             FileError*) { return true; });
+    MemorySettingsStore& settings = fuzz::SharedMacroLibrary().settings;
+    MacroLibrary& library = fuzz::SharedMacroLibrary().library;
     fuzz::PutFile(library.filePath(), bytes);
     if (!library.load()) {
         fuzz::Finding("an existing Macro.cfg did not load");
@@ -67,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string problem;
         if (DraftFromRecord(r, draft, problem) && CheckMacroDraft(draft, problem)) {
             MacroDraft back;
-            if (!ReadMacroJson(MacroJsonForm(draft), back, problem) || !Same(back, draft) ||
-                !ReadMacroText(MacroTextForm(draft), back, problem) || !Same(back, draft)) {
+            if (!ReadMacroJson(MacroJsonForm(draft), back, problem) ||
+                !fuzz::SameMacro(back, draft) ||
+                !ReadMacroText(MacroTextForm(draft), back, problem) ||
+                !fuzz::SameMacro(back, draft)) {
                 fuzz::Finding("an exported library macro does not import again");
             }
         }

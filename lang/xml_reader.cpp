@@ -40,16 +40,6 @@ std::u16string Number(std::size_t n) {
     return Ascii(std::to_string(n));
 }
 
-void AppendCodePoint(std::u16string& out, std::uint32_t cp) {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(cp));
-    }
-}
-
 // Value of a numeric reference body ("#65", "#x4E2D"), or 0 when it is not a valid one.
 std::uint32_t NumericReference(std::u16string_view body) {
     bool hex = false;
@@ -248,7 +238,7 @@ void AppendDecodedText(std::u16string_view raw, std::u16string& out) {
             out.push_back(u'&');
             continue;
         }
-        AppendCodePoint(out, value);
+        AppendUtf16(out, value);
         i = semi + 1;
     }
 }

@@ -13,14 +13,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/win64}" && pwd)
 runs=${2:-7}
 watch_seconds=${3:-600}
-export Q350_BUILD_DIR=$build Q350_WINE_TOOLS=$root/tools/wine
-. "$root/tools/wine/common.sh"
-q350_wine_paths "$build"
-"$root/tools/wine/wine-env.sh" start "$build" >/dev/null
-. "$Q350_SESSION_FILE"
-export DISPLAY
-loader=$(q350_wine_loader)
-q350ctl=${Q350_Q350CTL:-$(dirname "$build")/native/bin/q350ctl}
+. "$root/bench/wine_bench.sh"
 input_exe=$(find "$build/tests/e2e" -name e2e_input.exe | head -n 1)
 game_exe=$(find "$build/tests/e2e" -name standin_game.exe | head -n 1)
 watcher_exe="$build/bench/watcher_cpu.exe"
@@ -31,7 +24,6 @@ done
 
 TITLE="Quorv Q350 Gaming Mouse Driver"
 GAME="Stand-in Game"
-now_ms() { date +%s%3N; }
 input() { WINELOADER="$loader" "$loader" "$input_exe" "$@" >/dev/null; }
 dump() { "$q350ctl" device dump --virtual "$1" | grep -v "commands received"; }
 

@@ -12,14 +12,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/win64}" && pwd)
 runs=${2:-5}
-export Q350_BUILD_DIR=$build Q350_WINE_TOOLS=$root/tools/wine
-. "$root/tools/wine/common.sh"
-q350_wine_paths "$build"
-"$root/tools/wine/wine-env.sh" start "$build" >/dev/null
-. "$Q350_SESSION_FILE"
-export DISPLAY
-loader=$(q350_wine_loader)
-q350ctl=${Q350_Q350CTL:-$(dirname "$build")/native/bin/q350ctl}
+. "$root/bench/wine_bench.sh"
 app="$build/bench-startup-app"
 rm -rf "$app" && mkdir -p "$app" && cp -r "$build/bin/." "$app/"
 # As it ships: without debug information (see tools/installer/stage.sh).
@@ -31,8 +24,6 @@ bare_exe="$build/bench/bare_window.exe"
 mkdir -p "$build/bench"
 x86_64-w64-mingw32-g++ -O2 -municode -mwindows -static -o "$bare_exe" \
   "$root/bench/startup/bare_window.cpp" || { echo "cannot build bare_window.exe"; exit 1; }
-
-now_ms() { date +%s%3N; }
 
 memory_exe="$build/bench/process_memory.exe"
 region_exe="$build/bench/region_bench.exe"

@@ -84,6 +84,19 @@ TEST(MacroText, RefusesWhatTheLibraryCannotHoldNamingTheLine) {
     EXPECT_EQ(Refusal("id 1\nname \xC3\n"), "line 2: is not UTF-8 text");
 }
 
+// The numbers of the text form, also the ids q350ctl takes: whole words only, no octal, no sign.
+TEST(MacroText, NumbersAreDecimalOrHexadecimalWords) {
+    EXPECT_EQ(ReadMacroNumber("4294967295"), 0xFFFFFFFFu);
+    EXPECT_EQ(ReadMacroNumber("0xFFFFFFFF"), 0xFFFFFFFFu);
+    EXPECT_EQ(ReadMacroNumber("0X1f"), 31u);
+    EXPECT_EQ(ReadMacroNumber("010"), 10u);
+    EXPECT_EQ(ReadMacroNumber("0"), 0u);
+    for (const char* bad :
+         {"", "0x", "0x-1", "-1", "+5", " 5", "5 ", "0x100000000", "1e3", "0x0x1"}) {
+        EXPECT_FALSE(ReadMacroNumber(bad)) << "'" << bad << "'";
+    }
+}
+
 TEST(MacroText, AtMostAThousandEvents) {
     std::string text = "id 1\n";
     for (int i = 0; i < 500; ++i) {
