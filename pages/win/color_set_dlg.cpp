@@ -276,9 +276,6 @@ bool CColorSetDlg::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
             }
             return false;
         }
-        case WM_CLOSE:
-            DestroyWindow(hwnd_);
-            return true;
         default:
             return false;
     }

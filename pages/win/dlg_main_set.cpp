@@ -195,9 +195,6 @@ bool CDlgMainSet::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
         case kMsgSkinMenuChoice:
             menus_.destroyMenu();
             return false;
-        case WM_CLOSE:
-            DestroyWindow(hwnd_);
-            return true;
         default:
             return false;
     }

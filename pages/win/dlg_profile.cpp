@@ -96,13 +96,7 @@ bool CDlgProfile::OnInitDialog() {
     if (owner_ == nullptr || !GetWindowRect(owner_, &over)) {
         over = RECT{0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)};
     }
-    const int left = over.left + ((over.right - over.left) - size.cx) / 2;
-    const int top = over.top + ((over.bottom - over.top) - size.cy) / 2;
-    SetWindowPos(hwnd_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    ui::Region shape(ui::RegionFromKeyColour(sheets_.normal()));
-    if (shape && SetWindowRgn(hwnd_, shape.get(), TRUE)) {
-        shape.Release();
-    }
+    PlacePanel(hwnd_, over, size, sheets_.normal());
     font_.Reset(MakePanelFont());
     nameFont_.Reset(ui::MakeFont(18, 700, L"MS Shell Dlg"));
 

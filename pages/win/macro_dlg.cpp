@@ -616,9 +616,6 @@ bool CMacroDlg::OnPageMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 hookOn_ = false;
             }
             return false;
-        case WM_CLOSE:
-            DestroyWindow(hwnd_);
-            return true;
         default:
             return false;
     }

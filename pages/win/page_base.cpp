@@ -58,6 +58,10 @@ bool CPageBase::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                 PostHint(hint);
             }
             break;
+        case WM_CLOSE:
+            // A page that closes (the mouse page without its menu library) is gone for the run.
+            DestroyWindow(hwnd_);
+            return true;
         case WM_DESTROY:
             keys_.Release();
             break;

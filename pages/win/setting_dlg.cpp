@@ -71,13 +71,7 @@ bool CSettingDlg::OnInitDialog() {
     const SIZE size = sheets_.size.cx > 0 ? sheets_.size : kDefaultSize;
     RECT page{};
     GetWindowRect(page_, &page);
-    const int left = page.left + ((page.right - page.left) - size.cx) / 2;
-    const int top = page.top + ((page.bottom - page.top) - size.cy) / 2;
-    SetWindowPos(hwnd_, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    ui::Region shape(ui::RegionFromKeyColour(sheets_.normal()));
-    if (shape && SetWindowRgn(hwnd_, shape.get(), TRUE)) {
-        shape.Release();
-    }
+    PlacePanel(hwnd_, page, size, sheets_.normal());
     font_.Reset(MakePanelFont());
 
     const bool zh = host_.chinese();

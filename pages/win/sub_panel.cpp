@@ -38,6 +38,16 @@ HFONT MakePanelFont() {
     return ui::MakeFont(14, 300, L"MS Shell Dlg");
 }
 
+void PlacePanel(HWND panel, const RECT& over, SIZE size, HBITMAP normalSheet) {
+    const int left = over.left + ((over.right - over.left) - size.cx) / 2;
+    const int top = over.top + ((over.bottom - over.top) - size.cy) / 2;
+    SetWindowPos(panel, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ui::Region shape(ui::RegionFromKeyColour(normalSheet));
+    if (shape && SetWindowRgn(panel, shape.get(), TRUE)) {
+        shape.Release();
+    }
+}
+
 void DrawPanelText(HDC dc, HFONT font, const std::wstring& text, RECT rect, COLORREF colour,
                    bool centred) {
     ui::SelectGuard keep(dc, font);

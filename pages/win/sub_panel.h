@@ -31,6 +31,9 @@ bool CreateSheetButton(ui::CGDIBitmapBtn& button, HWND parent, const RECT& rect,
 
 // The 14-pixel light face the panels draw their texts with.
 HFONT MakePanelFont();
+// Gives a popup panel its size, centred over a rectangle (screen coordinates), and the shape of its
+// normal sheet (the key colour is outside).
+void PlacePanel(HWND panel, const RECT& over, SIZE size, HBITMAP normalSheet);
 // Draws text in rect on one line, left or centred, with an ellipsis when it is too long.
 void DrawPanelText(HDC dc, HFONT font, const std::wstring& text, RECT rect, COLORREF colour,
                    bool centred = false);

@@ -2,9 +2,25 @@
 // Pieces shared by the skinned buttons: their window class and the hover tracking.
 #include <windows.h>
 
+#include "skin/looks.h"
+#include "skin/win/framework/window.h"
+
 namespace q350::ui {
 
-class Window;
+// What the skinned push buttons share: the hover state, the colours of their caption in each look
+// and the look their last drawing chose.
+class SkinButton : public Control {
+public:
+    int hover = 0;
+    COLORREF textColourNormal = skin::kTextNormalDefault;
+    COLORREF textColourHover = skin::kTextHoverDefault;
+    COLORREF textColourDown = skin::kTextDownDefault;
+
+    skin::Look lastLook() const { return lastLook_; }
+
+protected:
+    skin::Look lastLook_ = skin::Look::Normal;
+};
 
 // The push-button class behind every skinned button (a superclass of the system's button).
 const wchar_t* ButtonClass();

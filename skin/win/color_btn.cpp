@@ -15,6 +15,9 @@ bool CColorBtn::Create(HWND parent, const RECT& rect, UINT id) {
 }
 
 bool CColorBtn::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (HandleHoverMessage(*this, hover, msg, wp, lp, result)) {
+        return true;
+    }
     switch (msg) {
         case kReflect + WM_DRAWITEM: {
             const auto& dis = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
@@ -37,11 +40,6 @@ bool CColorBtn::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             result = TRUE;
             return true;
         }
-        case WM_ERASEBKGND:
-        case WM_MOUSEMOVE:
-        case WM_CAPTURECHANGED:
-        case WM_KILLFOCUS:
-            return HandleHoverMessage(*this, hover, msg, wp, lp, result);
         default:
             return false;
     }

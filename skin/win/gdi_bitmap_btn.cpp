@@ -120,16 +120,14 @@ void CGDIBitmapBtn::Draw(const DRAWITEMSTRUCT& dis) {
 }
 
 bool CGDIBitmapBtn::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    if (HandleHoverMessage(*this, hover, msg, wp, lp, result)) {
+        return true;
+    }
     switch (msg) {
         case kReflect + WM_DRAWITEM:
             Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
             result = TRUE;
             return true;
-        case WM_ERASEBKGND:
-        case WM_MOUSEMOVE:
-        case WM_CAPTURECHANGED:
-        case WM_KILLFOCUS:
-            return HandleHoverMessage(*this, hover, msg, wp, lp, result);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             const HWND target = NotifyTarget(hwnd_);

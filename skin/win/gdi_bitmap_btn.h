@@ -6,11 +6,12 @@
 
 #include "skin/looks.h"
 #include "skin/win/framework/gdi.h"
+#include "skin/win/buttons_common.h"
 #include "skin/win/framework/window.h"
 
 namespace q350::ui {
 
-class CGDIBitmapBtn : public Control {
+class CGDIBitmapBtn : public SkinButton {
 public:
     // Creates the visible owner-drawn child button at rect (parent coordinates).
     bool Create(HWND parent, const RECT& rect, UINT id = 0);
@@ -33,16 +34,9 @@ public:
     int checkState = 0;
     int toggleOnClick = 0;
     int hoverEnabled = 1;
-    int hover = 0;
     int notifyPress = 0;
     bool hasTextRect = false;
     RECT textRect{};
-    COLORREF textColourNormal = skin::kTextNormalDefault;
-    COLORREF textColourHover = skin::kTextHoverDefault;
-    COLORREF textColourDown = skin::kTextDownDefault;
-
-    // The look chosen by the last drawing.
-    skin::Look lastLook() const { return lastLook_; }
 
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -54,7 +48,6 @@ private:
     std::wstring text_;
     HWND tooltip_ = nullptr;
     bool toolAdded_ = false;
-    skin::Look lastLook_ = skin::Look::Normal;
 };
 
 }  // namespace q350::ui

@@ -8,11 +8,12 @@
 
 #include "skin/looks.h"
 #include "skin/win/framework/gdi.h"
+#include "skin/win/buttons_common.h"
 #include "skin/win/framework/window.h"
 
 namespace q350::ui {
 
-class CIrrButton : public Control {
+class CIrrButton : public SkinButton {
 public:
     // Creates the button with the shape of region (parent coordinates; the caller keeps region).
     bool CreateFromRegion(HRGN region, HWND parent);
@@ -30,13 +31,7 @@ public:
 
     int selectionMode = 0;
     BYTE selected = 0;
-    int hover = 0;
     int captured = 0;
-    COLORREF textColourNormal = skin::kTextNormalDefault;
-    COLORREF textColourHover = skin::kTextHoverDefault;
-    COLORREF textColourDown = skin::kTextDownDefault;
-
-    skin::Look lastLook() const { return lastLook_; }
 
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -51,7 +46,6 @@ private:
     RECT box_{};     // bounding box in parent coordinates
     POINT centre_{};
     std::wstring text_;
-    skin::Look lastLook_ = skin::Look::Normal;
 };
 
 }  // namespace q350::ui
