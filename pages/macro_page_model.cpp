@@ -84,7 +84,10 @@ std::u16string_view NotSavedText(bool chinese) {
 }
 
 std::u16string_view TooLongText(bool chinese) {
-    return chinese ? u"一个宏最多 1000 个事件" : u"A macro holds 1000 events at most";
+    static const std::u16string count = Utf8ToUtf16(std::to_string(kMacroMaxEvents));
+    static const std::u16string english = u"A macro holds " + count + u" events at most";
+    static const std::u16string inChinese = u"一个宏最多 " + count + u" 个事件";
+    return chinese ? inChinese : english;
 }
 
 std::u16string_view LastKeyText(bool chinese) {
