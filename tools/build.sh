@@ -19,11 +19,11 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-for spec in "${targets[@]}"; do
-  t=${spec%%:*}
+for request in "${targets[@]}"; do
+  t=${request%%:*}
   only=()
-  if [ "$spec" != "$t" ]; then
-    IFS=, read -r -a names <<<"${spec#*:}"
+  if [ "$request" != "$t" ]; then
+    IFS=, read -r -a names <<<"${request#*:}"
     for name in "${names[@]}"; do only+=(--target "$name"); done
   fi
   dir="${Q350_BUILD_ROOT:-$root/build}/$t"

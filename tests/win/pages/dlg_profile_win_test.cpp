@@ -38,6 +38,8 @@ public:
                      reinterpret_cast<LPARAM>(control));
     }
     void type(const std::wstring& text) { SetWindowTextW(pathBox(), text.c_str()); }
+    // Plays the current step again at the next tick (a window it waits for is not up yet).
+    void again() { --next_; }
     std::wstring boxText() const {
         wchar_t buffer[2048] = {};
         GetWindowTextW(pathBox(), buffer, 2048);
@@ -83,6 +85,17 @@ bool CloseInfoBox() {
     return true;
 }
 
+// A step that closes the message box once it shows: on a busy machine it may come up a tick
+// after the step that opens it. After 50 ticks without one the script goes on (and the test fails).
+ScriptedPopup::Step CloseInfoBoxWhenShown() {
+    return [tries = 0](ScriptedPopup& p) mutable {
+        p.infoBoxSeen = CloseInfoBox();
+        if (!p.infoBoxSeen && ++tries < 50) {
+            p.again();
+        }
+    };
+}
+
 class ProfilePopupWin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,7 +129,7 @@ TEST_F(ProfilePopupWin, TypedPathAndTickedBoxReachTheSlotAtOkATooLongPathIsRefus
         // Longer than the slot holds: the box keeps it whole, OK refuses it with a message.
         [&](ScriptedPopup& p) { p.type(tooLong); },
         [](ScriptedPopup& p) { p.click(p.okButton()); },
-        [](ScriptedPopup& p) { p.infoBoxSeen = CloseInfoBox(); },
+        CloseInfoBoxWhenShown(),
         [&](ScriptedPopup& p) {
             p.aliveAfterInfo = IsWindowVisible(p.hwnd()) != FALSE && p.boxText() == tooLong;
             p.type(L"  C:\\Games\\Arena\\Arena.exe ");
@@ -180,7 +193,7 @@ TEST_F(ProfilePopupWin, ATableThatCannotBeStoredIsReportedAndTheBindingHoldsForT
         [](ScriptedPopup& p) { p.click(p.switchBox()); },
         // Enter: the dialog manager's OK.
         [](ScriptedPopup& p) { PostMessageW(p.hwnd(), WM_COMMAND, IDOK, 0); },
-        [](ScriptedPopup& p) { p.infoBoxSeen = CloseInfoBox(); },
+        CloseInfoBoxWhenShown(),
     });
     EXPECT_TRUE(popup.Run(owner_));
     EXPECT_TRUE(popup.infoBoxSeen);
