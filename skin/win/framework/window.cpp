@@ -1,5 +1,7 @@
 #include "skin/win/framework/window.h"
 
+#include "skin/win/framework/accessible.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -246,7 +248,8 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     if (!handled) {
         ++dispatching_;
         try {
-            handled = HandleCommon(msg, result) || OnMessage(msg, wp, lp, result);
+            handled = AnswerAccessibleObject(*this, msg, wp, lp, result) ||
+                      HandleCommon(msg, result) || OnMessage(msg, wp, lp, result);
         } catch (...) {
             handled = false;
         }
