@@ -1,12 +1,12 @@
 #include "skin/win/framework/window.h"
 
-#include "skin/win/framework/accessible.h"
-
 #include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "skin/win/framework/accessible.h"
 
 namespace q350::ui {
 

@@ -87,9 +87,9 @@ inline void Walk(IAccessible* object, HWND window, int depth,
     }
     long count = 0;
     if (FAILED(object->get_accChildCount(&count)) || count <= 0) {
-        // Wine's standard client object lists no child windows; Windows lists them as window
-        // objects, each leading to its client. Where the system lists none, the walk takes the
-        // child windows in their order as that list would.
+        // The system lists child windows as window objects, each leading to its client. Where
+        // its object lists none (or cannot count them), the walk takes the child windows in
+        // their order as that list would.
         for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
             Enter(child, depth, found);
