@@ -140,6 +140,30 @@ std::optional<StringId> HintStringId(int hint) {
     return std::nullopt;
 }
 
+std::u16string MainControlName(MainControl control, int index, bool chinese) {
+    switch (control) {
+        case MainControl::PageTab:
+            if (index < 0 || index >= kPageCount) {
+                return {};
+            }
+            return lang::Str(*HintStringId(kHintPageTabFirst + index));
+        case MainControl::ProfileTab:
+            if (index < 0 || index >= kProfileTabCount) {
+                return {};
+            }
+            return lang::Str(*HintStringId(kHintProfileTabFirst + index));
+        case MainControl::Apply:
+            return lang::Str(StringId::str_apply);
+        case MainControl::Minimise:
+            return chinese ? u"最小化" : u"Minimise";
+        case MainControl::Close:
+            return chinese ? u"关闭" : u"Close";
+        case MainControl::Language:
+            return chinese ? u"语言" : u"Language";
+    }
+    return {};
+}
+
 std::u16string HintText(int hint, ProfileData* profile, int mode, bool chinese) {
     if (const int button = lang::ButtonOfLabelHint(hint); button >= 0) {
         if (profile == nullptr || mode < 0 || mode >= kModeCount) {

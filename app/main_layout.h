@@ -110,4 +110,9 @@ std::optional<lang::StringId> HintStringId(int hint);
 // built-in default name is brought into the current language (written back into the profile).
 std::u16string HintText(int hint, ProfileData* profile, int mode, bool chinese);
 
+// What a screen reader calls the window's fixed controls: the tabs and Apply by the language
+// table's words for them, the three window buttons (which have none there) in Chinese or English.
+enum class MainControl { PageTab, ProfileTab, Apply, Minimise, Close, Language };
+std::u16string MainControlName(MainControl control, int index, bool chinese);
+
 }  // namespace q350::app

@@ -18,6 +18,7 @@ namespace q350 {
 // that holds no value).
 inline constexpr std::int32_t kDpiValueMin = 1;
 inline constexpr std::int32_t kDpiValueMax = 82;
+inline constexpr std::int32_t kDpiUnit = 100;
 // The presets of the performance page in list order (400 ... 8,200 DPI). The skin's pictures
 // print them too: tools/skin/mouse_page.py reads this list from here.
 inline constexpr std::array<std::int32_t, 10> kDpiPresets = {4, 8, 10, 16, 18, 24, 32, 48, 64, 82};
@@ -30,6 +31,7 @@ inline constexpr std::int32_t kLiftSliderMin = 1;
 
 // Report-rate codes in the order the performance page offers them (1000, 500, 250, 125 Hz).
 inline constexpr std::array<std::int32_t, 4> kReportRateCodes = {8, 4, 2, 1};
+inline constexpr std::int32_t kReportRateHzPerCode = 125;
 
 // Lighting of each zone: effects 0 off, 1 steady, 2 breathing, 3 APM breathing cycle, 4 spectrum
 // cycle; the speed and brightness sliders run from 0; the swatches number from 0.

@@ -2,7 +2,73 @@
 
 #include <algorithm>
 
+#include "lang/language_table.h"
+
 namespace q350::pages {
+
+std::u16string LedControlName(LedControl control, int index, bool chinese) {
+    using lang::Str;
+    using lang::StringId;
+    auto number = [](int n) {
+        const std::string digits = std::to_string(n);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    auto pick = [index](std::initializer_list<StringId> ids) -> std::u16string {
+        if (index < 0 || static_cast<std::size_t>(index) >= ids.size()) {
+            return {};
+        }
+        return Str(*(ids.begin() + index));
+    };
+    static constexpr std::u16string_view kChannels[2][3] = {{u"Red", u"Green", u"Blue"},
+                                                            {u"红", u"绿", u"蓝"}};
+    switch (control) {
+        case LedControl::Effect:
+            return pick({StringId::str_led_off, StringId::str_led_brealways,
+                         StringId::str_led_norbre, StringId::str_led_apmbre,
+                         StringId::str_ledspe});
+        case LedControl::Mode:
+            return pick({StringId::str_mode_office, StringId::str_mode_MOBA,
+                         StringId::str_mode_FPS});
+        case LedControl::Zone:
+            return pick({StringId::str_led_backgroundEffect, StringId::str_led_rollerEffect});
+        case LedControl::ProximityOn:
+            return Str(StringId::str_led_body_on);
+        case LedControl::ProximityOff:
+            return Str(StringId::str_led_body_off);
+        case LedControl::Swatch: {
+            if (index < 0 || index >= kLedSwatchCount) {
+                return {};
+            }
+            const PaletteColour& c = kLedPalette[static_cast<std::size_t>(index)];
+            const auto& channel = kChannels[chinese ? 1 : 0];
+            std::u16string name = chinese ? u"颜色" : u"Colour ";
+            name += number(index + 1) + (chinese ? u"：" : u": ");
+            const std::u16string_view gap = u" ";
+            const std::u16string_view comma = chinese ? u"，" : u", ";
+            auto part = [&](int ch, int value) {
+                std::u16string text(channel[ch]);
+                if (!chinese) {
+                    text[0] = static_cast<char16_t>(text[0] - u'A' + u'a');
+                }
+                return text + std::u16string(gap) + number(value);
+            };
+            return name + part(0, c.red) + std::u16string(comma) + part(1, c.green) +
+                   std::u16string(comma) + part(2, c.blue);
+        }
+        case LedControl::CurrentColour:
+            return chinese ? u"当前颜色" : u"Current colour";
+        case LedControl::Channel:
+            if (index < 0 || index >= 3) {
+                return {};
+            }
+            return std::u16string(kChannels[chinese ? 1 : 0][index]);
+        case LedControl::Brightness:
+            return Str(StringId::str_led_brightness);
+        case LedControl::Speed:
+            return Str(StringId::str_led_frequency);
+    }
+    return {};
+}
 
 namespace {
 constexpr std::uint32_t kColourMask = 0x00FFFFFF;

@@ -54,6 +54,16 @@ std::optional<int> ReadChannelText(std::u16string_view text);
 // Shown when a box holds a number out of range after all.
 inline constexpr std::u16string_view kChannelRangeText = u"Enter an integer between 0 and 255.";
 
+// The LED page's controls as a screen reader names them.
+enum class LedControl {
+    Effect, Mode, Zone, ProximityOn, ProximityOff, Swatch, CurrentColour, Channel, Brightness,
+    Speed,
+};
+// The name of a control (index: the effect, mode, zone, swatch or channel) in the current
+// language: the language table's words where it has them, the page picture's own otherwise; a
+// swatch says its colour ("Colour 2: red 250, green 18, blue 0"). Empty for an index out of range.
+std::u16string LedControlName(LedControl control, int index, bool chinese);
+
 class LedPageModel {
 public:
     explicit LedPageModel(PageHost& host) : host_(host) {}

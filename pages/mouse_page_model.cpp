@@ -3,6 +3,7 @@
 #include "base/utf.h"
 #include "config/function_catalog.h"
 #include "config/key_tables.h"
+#include "lang/button_names.h"
 
 namespace q350::pages {
 
@@ -45,6 +46,40 @@ std::u16string MousePageModel::macroName(std::uint32_t id) const {
         }
     }
     return {};
+}
+
+std::u16string_view MousePageModel::ButtonName(int button, bool chinese) {
+    struct Name {
+        std::u16string_view english;
+        std::u16string_view chinese;
+    };
+    static constexpr Name kNames[kButtonCount] = {
+        {u"Left", u"左键"},         {u"Right", u"右键"},         {u"Middle", u"中键"},
+        {u"Wheel up", u"滚轮前滚"}, {u"Wheel down", u"滚轮后滚"}, {u"Fire key", u"火力键"},
+        {u"DPI key", u"DPI键"},     {u"Back", u"后退键"},         {u"Forward", u"前进键"},
+        {u"Side 1", u"侧键1"},      {u"Side 2", u"侧键2"},        {u"Side 3", u"侧键3"},
+        {u"Side 4", u"侧键4"},      {u"Side 5", u"侧键5"},
+    };
+    if (button < 0 || button >= kButtonCount) {
+        return {};
+    }
+    const Name& n = kNames[button];
+    return chinese ? n.chinese : n.english;
+}
+
+std::u16string MousePageModel::labelName(int button) const {
+    if (button < 0 || button >= kButtonCount) {
+        return {};
+    }
+    const bool chinese = host_.chinese();
+    const ButtonAssignment& b = host_.profile().buttons[host_.currentMode()][button];
+    std::u16string function = FieldText(b.label, kTextChars);
+    if (const auto translated = lang::TranslateDefaultButtonName(function, button, chinese)) {
+        function = std::u16string(*translated);
+    }
+    std::u16string name(ButtonName(button, chinese));
+    name += chinese ? u"：" : u": ";
+    return name + function;
 }
 
 std::u16string_view MousePageModel::clickRuleText() const {

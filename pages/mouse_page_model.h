@@ -52,6 +52,11 @@ public:
     std::u16string macroName(std::uint32_t id) const;
     // The click rule's message in the current language.
     std::u16string_view clickRuleText() const;
+    // What a screen reader calls label k: the button and its function in the current mode
+    // ("Side 1: Ctrl + C"), a built-in default function name in the language shown.
+    std::u16string labelName(int button) const;
+    // The button's name as the page's picture writes it beside its label.
+    static std::u16string_view ButtonName(int button, bool chinese);
 
 private:
     PageHost& host_;

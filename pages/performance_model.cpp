@@ -1,8 +1,79 @@
 #include "pages/performance_model.h"
 
+#include "lang/language_table.h"
+
 #include <algorithm>
 
 namespace q350::pages {
+
+std::u16string PerformanceControlName(PerformanceControl control, int index, bool chinese) {
+    using lang::Str;
+    using lang::StringId;
+    auto number = [](int n) {
+        const std::string digits = std::to_string(n);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    auto level = [&]() -> std::u16string {
+        if (index < 0 || index >= kDpiLevels) {
+            return {};
+        }
+        return Str(static_cast<StringId>(static_cast<int>(StringId::str_level1) + index));
+    };
+    auto withSuffix = [](std::u16string name, std::u16string_view suffix) {
+        return name.empty() ? name : name + std::u16string(suffix);
+    };
+    switch (control) {
+        case PerformanceControl::PresetForm:
+            return chinese ? u"预设DPI档位" : u"DPI levels from the presets";
+        case PerformanceControl::SliderForm:
+            return chinese ? u"滑块设定DPI档位" : u"DPI levels by slider";
+        case PerformanceControl::XySeparate:
+            return Str(StringId::str_xyindependent);
+        case PerformanceControl::Preset:
+            if (index < 0 || index >= kPresetCount) {
+                return {};
+            }
+            return number(kDpiPresets[static_cast<std::size_t>(index)] * kDpiUnit) + u" DPI";
+        case PerformanceControl::Level:
+            return level();
+        case PerformanceControl::DpiX:
+            return withSuffix(level(), u" X");
+        case PerformanceControl::DpiY:
+            return withSuffix(level(), u" Y");
+        case PerformanceControl::ReportRate:
+            if (index < 0 || index >= kReportRateCount) {
+                return {};
+            }
+            return Str(StringId::str_rate) + u" " +
+                   number(kReportRateCodes[static_cast<std::size_t>(index)] * kReportRateHzPerCode) +
+                   u" Hz";
+        case PerformanceControl::Lift:
+        case PerformanceControl::LiftBox:
+            return Str(StringId::str_sheight);
+        case PerformanceControl::LiftUp:
+            return Str(StringId::str_sheight) + u" +";
+        case PerformanceControl::LiftDown:
+            return Str(StringId::str_sheight) + u" -";
+        case PerformanceControl::PointerSpeed:
+            return Str(StringId::str_mouseSpeed);
+        case PerformanceControl::Precision:
+            return Str(StringId::str_improveAccuracy);
+        case PerformanceControl::LinesChoice:
+        case PerformanceControl::LinesBox:
+            return Str(StringId::str_rollerColumn);
+        case PerformanceControl::LinesUp:
+            return Str(StringId::str_rollerColumn) + u" +";
+        case PerformanceControl::LinesDown:
+            return Str(StringId::str_rollerColumn) + u" -";
+        case PerformanceControl::ScreenChoice:
+            return Str(StringId::str_rollerScreen);
+        case PerformanceControl::DoubleClickSpeed:
+            return Str(StringId::str_doubleClick_speed);
+        case PerformanceControl::DoubleClickTest:
+            return Str(StringId::str_doubleClick_test);
+    }
+    return {};
+}
 
 namespace {
 

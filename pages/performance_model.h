@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "config/limits.h"
 #include "pages/page_host.h"
@@ -33,6 +34,17 @@ struct PerformanceView {
     bool screenChoice = false;  // else the lines choice
     int lines = 0;              // the lines box
 };
+
+// The performance controls as a screen reader names them.
+enum class PerformanceControl {
+    PresetForm, SliderForm, XySeparate, Preset, Level, DpiX, DpiY, ReportRate,
+    Lift, LiftBox, LiftUp, LiftDown, PointerSpeed, Precision,
+    LinesChoice, LinesBox, LinesUp, LinesDown, ScreenChoice, DoubleClickSpeed, DoubleClickTest,
+};
+// The name of a control (index: the preset, level or report rate) in the current language: the
+// language table's words where it has them, the page picture's own words otherwise, with values
+// ("Level 3 X", "Report rate 1000 Hz", "800 DPI"). Empty for an index out of range.
+std::u16string PerformanceControlName(PerformanceControl control, int index, bool chinese);
 
 class PerformanceModel {
 public:

@@ -8,6 +8,32 @@
 namespace q350::pages {
 
 namespace {
+std::u16string Decimal(int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+}  // namespace
+
+std::u16string TrophyName(int icon, bool chinese) {
+    if (icon < 0 || icon >= kTrophyCount) {
+        return {};
+    }
+    return (chinese ? u"奖杯" : u"Trophy ") + Decimal(icon);
+}
+
+std::u16string TrophyPictureName(bool chinese) {
+    return chinese ? u"当前奖杯" : u"Current trophy";
+}
+
+std::u16string TrophyLevelName(bool chinese) {
+    return chinese ? u"奖杯等级" : u"Trophy level";
+}
+
+std::u16string TrophyLevelValue(int level) {
+    return Decimal(level) + u" / " + Decimal(kTopTrophyLevel);
+}
+
+namespace {
 
 constexpr std::uint32_t kCounterMax = std::numeric_limits<std::uint32_t>::max();
 

@@ -38,6 +38,13 @@ bool SaveCounters(SettingsStore& store, const Counters& counters);
 
 inline constexpr int kTopTrophyLevel = 12;
 inline constexpr int kTrophyCount = kTopTrophyLevel + 1;
+
+// What a screen reader calls trophy icon j (a level from 0), the trophy picture and the level
+// bar, and the bar's value ("5 / 12").
+std::u16string TrophyName(int icon, bool chinese);
+std::u16string TrophyPictureName(bool chinese);
+std::u16string TrophyLevelName(bool chinese);
+std::u16string TrophyLevelValue(int level);
 // The level a click or wheel total reaches.
 int TrophyLevelFor(std::uint64_t total);
 // The filled width of the level bar: level + 1 thirteenths of its 265 pixels, rounded down

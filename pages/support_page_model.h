@@ -36,6 +36,9 @@ inline constexpr std::array<SupportButtonPlace, kSupportButtonCount> kSupportBut
     {SupportButton::Export, {232, 388, 324, 420}, 91},
 }};
 
+// What a screen reader calls a button, in the current language.
+std::u16string SupportButtonName(SupportButton button);
+
 // The version texts and their layout boxes (x, y, width, height).
 inline constexpr std::u16string_view kSoftwareVersionText = u"V 1.0.2";
 inline constexpr skin::Box kSoftwareVersionBox{124, 169, 252, 192};

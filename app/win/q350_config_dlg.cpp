@@ -276,7 +276,28 @@ void CQ350ConfigDlg::CreateButtons() {
     }
     apply_.CreateFromPolygon(ToPoints(kApplyButtonShape), hwnd_);
     apply_.SetSheets(n, o, d, n);
+    for (auto& tab : pageTabs_) {
+        tab.accRole = ROLE_SYSTEM_PAGETAB;
+    }
+    for (auto& tab : profileTabs_) {
+        tab.accRole = ROLE_SYSTEM_RADIOBUTTON;  // one profile of five is chosen
+    }
+    NameControls();
     WireClicks();
+}
+
+void CQ350ConfigDlg::NameControls() {
+    const bool zh = lang::ChineseTexts();
+    for (int i = 0; i < kPageCount; ++i) {
+        pageTabs_[i].SetAccessibleName(MainControlName(MainControl::PageTab, i, zh));
+    }
+    for (int i = 0; i < kProfileTabCount; ++i) {
+        profileTabs_[i].SetAccessibleName(MainControlName(MainControl::ProfileTab, i, zh));
+    }
+    apply_.SetAccessibleName(MainControlName(MainControl::Apply, 0, zh));
+    minimise_.SetAccessibleName(MainControlName(MainControl::Minimise, 0, zh));
+    close_.SetAccessibleName(MainControlName(MainControl::Close, 0, zh));
+    language_.SetAccessibleName(MainControlName(MainControl::Language, 0, zh));
 }
 
 void CQ350ConfigDlg::CreatePopupsAndPages() {
@@ -711,6 +732,7 @@ void CQ350ConfigDlg::OnLanguageChoice(WPARAM wp, LPARAM lp) {
     if (s.flagBitmap != 0) {
         SetFlag(s.flagBitmap);
         // Texts drawn from the table show the new language from their next painting on.
+        NameControls();
         pages_.LanguageChanged();
     }
     if (s.closeMenu) {

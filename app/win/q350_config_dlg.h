@@ -92,6 +92,8 @@ private:
     // Initialisation pieces.
     void BuildWindow();
     void CreateButtons();
+    // What screen readers call the window's own controls, in the current language.
+    void NameControls();
     void CreatePopupsAndPages();
     bool CreateDpiIndicator();
     void ChooseStartLanguage();

@@ -131,6 +131,44 @@ void CColorSetDlg::BuildControls() {
                                r.bottom - r.top);
         }
     }
+    // Every two-state button of the page is one choice of a group.
+    auto radios = [](auto& buttons) {
+        for (auto& b : buttons) {
+            b.accRole = ROLE_SYSTEM_RADIOBUTTON;
+        }
+    };
+    radios(effects_);
+    radios(modes_);
+    radios(zones_);
+    radios(proximity_);
+    radios(swatches_);
+    current_.accRole = ROLE_SYSTEM_GRAPHIC;  // shows the colour; takes no clicks
+    NameControls();
+}
+
+void CColorSetDlg::NameControls() {
+    const bool zh = host_.chinese();
+    auto name = [zh](auto& controls, LedControl kind) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            controls[i].SetAccessibleName(LedControlName(kind, static_cast<int>(i), zh));
+        }
+    };
+    name(effects_, LedControl::Effect);
+    name(modes_, LedControl::Mode);
+    name(zones_, LedControl::Zone);
+    name(swatches_, LedControl::Swatch);
+    name(rgb_, LedControl::Channel);
+    name(edits_, LedControl::Channel);
+    proximity_[0].SetAccessibleName(LedControlName(LedControl::ProximityOn, 0, zh));
+    proximity_[1].SetAccessibleName(LedControlName(LedControl::ProximityOff, 0, zh));
+    current_.SetAccessibleName(LedControlName(LedControl::CurrentColour, 0, zh));
+    brightness_.SetAccessibleName(LedControlName(LedControl::Brightness, 0, zh));
+    speed_.SetAccessibleName(LedControlName(LedControl::Speed, 0, zh));
+}
+
+void CColorSetDlg::LanguageChanged() {
+    NameControls();
+    CPageBase::LanguageChanged();
 }
 
 void CColorSetDlg::ClearSwatches() {

@@ -25,6 +25,7 @@ public:
     // Shows the settings of the current mode and of the zone being edited.
     void ShowRecord() override { RefreshFromProfile(); }
     void RefreshFromProfile();
+    void LanguageChanged() override;
 
 protected:
     bool OnInitDialog() override;
@@ -37,6 +38,8 @@ private:
 
     void LoadSheets();
     void BuildControls();
+    // Names the page's controls for screen readers in the current language.
+    void NameControls();
     void OnSlider(int position, unsigned id);
     void OnEditChanged(HWND edit);
     void OnWheelPress(POINT p);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "lang/language_table.h"
 #include "pages/mouse_page_layout.h"
 #include "pages/win/setting_dlg.h"
 #include "skin/win/images.h"
@@ -46,6 +47,7 @@ bool CDlgMainSet::OnInitDialog() {
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     }
     StartTimer(kTimerMarkers, kTimerMarkersMs);
+    NameControls();
     ShowRecord();
     return true;
 }
@@ -81,8 +83,29 @@ void CDlgMainSet::BuildButtonMap() {
         label.onClick = [this, k] { EditButton(k); };
     }
     for (int k = 0; k < kButtonCount; ++k) {
-        sheetButton(markers_[static_cast<std::size_t>(k)], kMarkerRects[static_cast<std::size_t>(k)]);
+        auto& marker = markers_[static_cast<std::size_t>(k)];
+        sheetButton(marker, kMarkerRects[static_cast<std::size_t>(k)]);
+        marker.accRole = ROLE_SYSTEM_GRAPHIC;  // lights up with its label; takes no clicks
     }
+    for (auto& b : modes_) {
+        b.accRole = ROLE_SYSTEM_RADIOBUTTON;
+    }
+}
+
+void CDlgMainSet::NameControls() {
+    for (int m = 0; m < kModeCount; ++m) {
+        modes_[static_cast<std::size_t>(m)].SetAccessibleName(
+            lang::Str(static_cast<lang::StringId>(static_cast<int>(lang::StringId::str_mode1) + m)));
+    }
+    for (int k = 0; k < kButtonCount; ++k) {
+        labels_[static_cast<std::size_t>(k)].SetAccessibleName(model_.labelName(k));
+    }
+    performance_.NameControls();
+}
+
+void CDlgMainSet::LanguageChanged() {
+    NameControls();
+    CPageBase::LanguageChanged();
 }
 
 void CDlgMainSet::ShowRecord() {
@@ -101,6 +124,7 @@ void CDlgMainSet::ShowRecord() {
 
 void CDlgMainSet::ShowLabel(int k) {
     labels_[static_cast<std::size_t>(k)].SetSelected(model_.labelSelected(k));
+    labels_[static_cast<std::size_t>(k)].SetAccessibleName(model_.labelName(k));
 }
 
 void CDlgMainSet::ChangeMode(int mode) {

@@ -25,6 +25,7 @@ public:
     CDlgMainSet(WinPageHost& host, bool chineseLayout);
 
     void ShowRecord() override;
+    void LanguageChanged() override;
     // The menu library, loaded when the page is made (the macro page opens its menus through it).
     const SkinMenuLibrary& menus() const { return menus_; }
 
@@ -43,6 +44,8 @@ private:
     void ChangeMode(int mode);
     void EditButton(int button);
     void ShowLabel(int button);
+    // Names the page's controls for screen readers (the labels after their current functions).
+    void NameControls();
     void TrackMarkers();
 
     MousePageModel model_;

@@ -147,7 +147,20 @@ bool CDlgSupport::OnInitDialog() {
     // The buttons have cut their looks out of the sheets; painting needs the normal one only.
     sheets_[kOver].Reset();
     sheets_[kDown].Reset();
+    NameControls();
     return true;
+}
+
+void CDlgSupport::NameControls() {
+    for (const SupportButtonPlace& place : kSupportButtons) {
+        buttons_[static_cast<std::size_t>(place.button)].SetAccessibleName(
+            SupportButtonName(place.button));
+    }
+}
+
+void CDlgSupport::LanguageChanged() {
+    NameControls();
+    CPageBase::LanguageChanged();
 }
 
 void CDlgSupport::LoadSheets() {

@@ -46,8 +46,11 @@ protected:
     HBITMAP Background() const override { return sheets_[kNormal].get(); }
     void PaintOver(HDC dc) override;
     std::vector<int> HintsFor(POINT p) const override;
+    void LanguageChanged() override;
 
 private:
+    // Names the buttons for screen readers in the current language.
+    void NameControls();
     class Environment;
     enum Sheet { kNormal, kOver, kDown, kSheetCount };
 

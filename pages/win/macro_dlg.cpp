@@ -7,6 +7,7 @@
 
 #include "base/utf.h"
 #include "config/key_tables.h"
+#include "lang/language_table.h"
 #include "outside/KeyCapture/key_capture.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
@@ -153,12 +154,52 @@ void CMacroDlg::BuildControls() {
     for (ui::CGDIBitmapBtn* hidden : {&keyType_, &keyOk_, &pauseType_, &pauseOk_}) {
         ShowControl(hidden->hwnd(), false);
     }
+    for (auto [object, edit] : {std::pair{&loopBox_, loopEdit_}, std::pair{&keyBox_, keyEdit_},
+                                std::pair{&pauseBox_, pauseEdit_}}) {
+        if (edit != nullptr) {
+            object->Subclass(edit);
+        }
+    }
+    // The repeat options and the editor's two event kinds are choices of one of a group; the
+    // pause option stays a check box.
+    for (ui::CGDIBitmapBtn* b : {&loop_, &toggle_, &hold_, &keyType_, &pauseType_}) {
+        b->accRole = ROLE_SYSTEM_RADIOBUTTON;
+    }
     LanguageChanged();
+}
+
+void CMacroDlg::NameControls() {
+    using lang::Str;
+    using lang::StringId;
+    auto name = [](ui::Window& w, StringId id) { w.SetAccessibleName(Str(id)); };
+    // The recorder's and the group's buttons are named by their captions.
+    name(noPause_, StringId::str_macro_delay);
+    name(loop_, StringId::str_macro_loop);
+    name(toggle_, StringId::str_macro_switchOnOff);
+    name(hold_, StringId::str_macro_pressedPlay);
+    name(newMacro_, StringId::str_new_macro);
+    name(deleteMacro_, StringId::str_del_macro);
+    name(insertEvent_, StringId::str_macro_new);
+    name(deleteEvent_, StringId::str_macro_del);
+    name(modifyEvent_, StringId::str_macro_modify);
+    name(keyType_, StringId::str_macro_msg6);
+    name(keyOk_, StringId::str_ok);
+    name(pauseType_, StringId::str_macro_msg7);
+    name(pauseOk_, StringId::str_ok);
+    name(pictures_[0], StringId::str_click);
+    name(pictures_[1], StringId::str_middle);
+    name(pictures_[2], StringId::str_menu);
+    name(macroList_, StringId::str_macro_list);
+    name(eventList_, StringId::str_macro_event);
+    name(loopBox_, StringId::str_macro_loop);
+    name(keyBox_, StringId::str_macro_msg6);
+    name(pauseBox_, StringId::str_macro_msg7);
 }
 
 void CMacroDlg::LanguageChanged() {
     ShowRecorder();
     ShowGroup();
+    NameControls();
     Invalidate(false);
 }
 

@@ -9,6 +9,7 @@
 #include "pages/macro_page_model.h"
 #include "pages/win/page_base.h"
 #include "pages/win/skin_menu_library.h"
+#include "skin/win/framework/accessible.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/gdi_bitmap_btn.h"
 #include "skin/win/list_box_ex.h"
@@ -47,6 +48,8 @@ private:
 
     void LoadSheets();
     void BuildControls();
+    // Names the page's controls for screen readers in the current language.
+    void NameControls();
     HWND MakeEdit(const Rect& r, UINT id, DWORD style, int limit, const wchar_t* text);
     // What a click on each button does.
     void WireClicks();
@@ -85,6 +88,7 @@ private:
     std::array<ui::CGDIBitmapBtn, 3> pictures_;  // left, middle, right
     ui::CListBoxEx macroList_, eventList_;
     HWND loopEdit_ = nullptr, keyEdit_ = nullptr, pauseEdit_ = nullptr;
+    ui::AccessibleEdit loopBox_, keyBox_, pauseBox_;  // the three edits, named for screen readers
     SkinMenuLibrary menus_;
     bool hookOn_ = false;
     // Set while the page writes into the loop count box: its change notice is not an edit.

@@ -108,7 +108,51 @@ void PerformanceControls::Create(HWND page, const PageSheets& sheets) {
         }
     }
     sheets_ = PageSheets{};  // the page may let go of its pictures now
+    // Choices of which one holds are radio buttons; the other two-state buttons are check boxes.
+    for (ui::CGDIBitmapBtn* b : {&presetForm_, &sliderForm_, &linesChoice_, &screenChoice_}) {
+        b->accRole = ROLE_SYSTEM_RADIOBUTTON;
+    }
+    for (auto& b : rates_) {
+        b.accRole = ROLE_SYSTEM_RADIOBUTTON;
+    }
+    NameControls();
     WireClicks();
+}
+
+void PerformanceControls::NameControls() {
+    using C = PerformanceControl;
+    const bool zh = host_.chinese();
+    auto name = [zh](ui::Window& w, C control, int index = 0) {
+        w.SetAccessibleName(PerformanceControlName(control, index, zh));
+    };
+    name(presetForm_, C::PresetForm);
+    name(sliderForm_, C::SliderForm);
+    name(xy_, C::XySeparate);
+    for (int j = 0; j < kPresetCount; ++j) {
+        name(presets_[static_cast<std::size_t>(j)], C::Preset, j);
+    }
+    for (int l = 0; l < kDpiLevels; ++l) {
+        const auto n = static_cast<std::size_t>(l);
+        name(levels_[n], C::Level, l);
+        name(dpiX_[n], C::DpiX, l);
+        name(dpiY_[n], C::DpiY, l);
+    }
+    for (int k = 0; k < kReportRateCount; ++k) {
+        name(rates_[static_cast<std::size_t>(k)], C::ReportRate, k);
+    }
+    name(lift_, C::Lift);
+    name(liftBox_, C::LiftBox);
+    name(liftPlus_, C::LiftUp);
+    name(liftMinus_, C::LiftDown);
+    name(pointer_, C::PointerSpeed);
+    name(precision_, C::Precision);
+    name(linesChoice_, C::LinesChoice);
+    name(linesBox_, C::LinesBox);
+    name(linesPlus_, C::LinesUp);
+    name(linesMinus_, C::LinesDown);
+    name(screenChoice_, C::ScreenChoice);
+    name(doubleClick_, C::DoubleClickSpeed);
+    name(doubleClickTest_, C::DoubleClickTest);
 }
 
 void PerformanceControls::SetSlider(ui::CPngHSliderBar& s, int value) {

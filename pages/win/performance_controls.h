@@ -45,6 +45,8 @@ public:
     void RedrawLevel(int level);
     // Writes the DPI values of the slider form.
     void Paint(HDC dc);
+    // Names every control for screen readers in the current language.
+    void NameControls();
     // The controls with their hint codes, for the page's hover help.
     void AddHintAreas(std::vector<HintArea>& areas) const;
 

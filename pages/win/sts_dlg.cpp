@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/language_table.h"
 #include "pages/mouse_page_layout.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
@@ -116,6 +117,29 @@ void CStsDlg::BuildControls() {
     make(bar_, kLevelBarRect, n, d);
     make(reset_, kResetRect, o, d);
     reset_.onClick = [this] { Reset(); };
+    // The pictures take no clicks; a lit icon (checked) is a trophy won.
+    trophy_.accRole = ROLE_SYSTEM_GRAPHIC;
+    for (auto& icon : icons_) {
+        icon.accRole = ROLE_SYSTEM_GRAPHIC;
+    }
+    bar_.accRole = ROLE_SYSTEM_PROGRESSBAR;
+    reset_.accRole = ROLE_SYSTEM_PUSHBUTTON;
+    NameControls();
+}
+
+void CStsDlg::NameControls() {
+    const bool zh = host_.chinese();
+    trophy_.SetAccessibleName(TrophyPictureName(zh));
+    for (int j = 0; j < kTrophyCount; ++j) {
+        icons_[static_cast<std::size_t>(j)].SetAccessibleName(TrophyName(j, zh));
+    }
+    bar_.SetAccessibleName(TrophyLevelName(zh));
+    reset_.SetAccessibleName(lang::Str(lang::StringId::str_resetSts));
+}
+
+void CStsDlg::LanguageChanged() {
+    NameControls();
+    CPageBase::LanguageChanged();
 }
 
 void CStsDlg::ShowLevel() {
@@ -127,6 +151,8 @@ void CStsDlg::ShowLevel() {
             icons_[static_cast<std::size_t>(j)].SetCheck(1);
         }
     }
+    const std::u16string value = TrophyLevelValue(level);
+    bar_.accValue.assign(value.begin(), value.end());
     // The bar's window keeps its size; its filled look shows the level's share of it.
     const int width = std::min(LevelBarWidth(level), kLevelBarRect.Width());
     if (width != barWidth_) {

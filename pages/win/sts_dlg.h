@@ -64,6 +64,7 @@ public:
     ~CStsDlg() override;
 
     void SessionEnding() override;
+    void LanguageChanged() override;
 
     const StatisticsModel& model() const { return model_; }
     // The level whose trophy picture is shown.
@@ -83,6 +84,8 @@ protected:
     std::vector<int> HintsFor(POINT p) const override;
 
 private:
+    // Names the pictures and the reset button for screen readers; the bar tells the level.
+    void NameControls();
     enum Sheet { kNormal, kOver, kDown, kSheetCount };
     static constexpr int kNoLevel = 800;
 

@@ -9,6 +9,7 @@
 namespace q350::ui {
 
 CAVIButton::CAVIButton() {
+    accRole = ROLE_SYSTEM_PUSHBUTTON;
     still_.Reset(LoadBitmapResource(IDB_DBLCLICK_STILL));
 }
 

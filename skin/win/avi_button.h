@@ -9,7 +9,7 @@ namespace q350::ui {
 
 class CAVIButton : public Window {
 public:
-    CAVIButton();
+    CAVIButton();  // a push button to screen readers (a double click plays the clip)
     bool Create(HWND parent, const RECT& rect, UINT id = 0);
 
     int animationId = 0;  // "AVI" resource of the clip

@@ -2,10 +2,17 @@
 
 #include <string>
 
+#include "skin/win/framework/win_helpers.h"
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
 
 namespace q350::ui {
+
+bool CBitmapEdit::AccessibleValue(std::wstring& value) const {
+    const std::u16string text = WindowText(hwnd_);
+    value.assign(text.begin(), text.end());
+    return true;
+}
 
 bool CBitmapEdit::Create(HWND parent, const RECT& rect, UINT id, DWORD style) {
     static const bool registered = RegisterSuperclass(L"Q350BitmapEdit", L"EDIT");

@@ -11,6 +11,9 @@ namespace q350::ui {
 
 class CBitmapEdit : public Window {
 public:
+    CBitmapEdit() { accRole = ROLE_SYSTEM_TEXT; }
+    // Its value is the text it holds.
+    bool AccessibleValue(std::wstring& value) const override;
     // Creates the box (the pages use 0x50002081: child, visible, digits only, auto-scroll,
     // centred).
     bool Create(HWND parent, const RECT& rect, UINT id, DWORD style = 0x50002081);

@@ -11,6 +11,8 @@ namespace q350::ui {
 // and the look their last drawing chose.
 class SkinButton : public Control {
 public:
+    SkinButton() { accRole = ROLE_SYSTEM_PUSHBUTTON; }
+
     int hover = 0;
     COLORREF textColourNormal = skin::kTextNormalDefault;
     COLORREF textColourHover = skin::kTextHoverDefault;

@@ -8,6 +8,7 @@ namespace q350::ui {
 
 class CColorBtn : public Control {
 public:
+    CColorBtn() { accRole = ROLE_SYSTEM_PUSHBUTTON; }
     bool Create(HWND parent, const RECT& rect, UINT id = 0);
 
     COLORREF colour = RGB(255, 255, 255);

@@ -38,6 +38,20 @@ public:
     bool hasTextRect = false;
     RECT textRect{};
 
+    // Named after its caption unless given a name. Without a role of its own a two-state button
+    // is a check box, any other a push button; a checked one says so.
+    CGDIBitmapBtn() { accRole = 0; }
+    std::wstring AccessibleName() const override { return accName.empty() ? text_ : accName; }
+    long AccessibleRole() const override {
+        if (accRole != 0) {
+            return accRole;
+        }
+        return checkMode != 0 ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
+    }
+    long AccessibleState() const override {
+        return checkMode != 0 && checkState != 0 ? STATE_SYSTEM_CHECKED : 0;
+    }
+
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 

@@ -33,6 +33,16 @@ public:
     BYTE selected = 0;
     int captured = 0;
 
+    // Named after its caption unless given a name; a selected page tab is selected, any other
+    // selected button (a profile tab) checked.
+    std::wstring AccessibleName() const override { return accName.empty() ? text_ : accName; }
+    long AccessibleState() const override {
+        if (selected == 0) {
+            return 0;
+        }
+        return accRole == ROLE_SYSTEM_PAGETAB ? STATE_SYSTEM_SELECTED : STATE_SYSTEM_CHECKED;
+    }
+
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 

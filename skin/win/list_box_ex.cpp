@@ -67,6 +67,7 @@ private:
 };
 
 CListBoxEx::CListBoxEx() {
+    accRole = ROLE_SYSTEM_LIST;
     font_.Reset(MakeFont(14, 400, L"MS Shell Dlg"));
 }
 

@@ -11,7 +11,7 @@ namespace q350::ui {
 
 class CListBoxEx : public Window {
 public:
-    CListBoxEx();
+    CListBoxEx();  // a list to screen readers; its rows are the system list's items
     ~CListBoxEx() override;
     // An owner-drawn list with fixed 20-pixel rows and strings.
     bool Create(HWND parent, const RECT& rect, UINT id,

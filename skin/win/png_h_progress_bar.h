@@ -11,6 +11,15 @@ namespace q350::ui {
 
 class CPngHProgressBar : public Window {
 public:
+    CPngHProgressBar() { accRole = ROLE_SYSTEM_PROGRESSBAR; }
+    // A bar that follows the pointer is a slider; its value is its position either way.
+    long AccessibleRole() const override {
+        return interactive != 0 ? ROLE_SYSTEM_SLIDER : ROLE_SYSTEM_PROGRESSBAR;
+    }
+    bool AccessibleValue(std::wstring& value) const override {
+        value = std::to_wstring(pos);
+        return true;
+    }
     bool Create(const RECT& rect, HWND parent);
     // Both pictures become the part (x, y, width, height) of the sources; no fill source, no fill.
     void SetPictures(int x, int y, int width, int height, Gdiplus::Image* background,

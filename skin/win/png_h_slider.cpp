@@ -10,6 +10,10 @@
 
 namespace q350::ui {
 
+std::wstring CPngHSlider::AccessibleName() const {
+    return bar_ != nullptr ? bar_->AccessibleName() : accName;
+}
+
 namespace {
 
 const wchar_t* SliderClass() {

@@ -11,8 +11,11 @@
 
 namespace q350::ui {
 
+class CPngHSliderBar;
+
 class CPngHSlider : public Window {
 public:
+    CPngHSlider() { accRole = ROLE_SYSTEM_INDICATOR; }
     // Loads the picture and creates the thumb on the track (parent coordinates).
     bool Create(const std::wstring& picturePath, HWND parent, UINT id, const RECT& track);
     // Moves the thumb to a value; one outside [min, max] becomes min.
@@ -30,13 +33,22 @@ public:
     int disabledInput = 0;
     SIZE size() const { return size_; }
 
+    // The thumb is read as part of its slider: the slider's name and value.
+    std::wstring AccessibleName() const override;
+    bool AccessibleValue(std::wstring& value) const override {
+        value = std::to_wstring(pos_);
+        return true;
+    }
+
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
+    friend class CPngHSliderBar;
     bool DrawsItself() const override { return true; }
     void OnPaint() override;
 
+    const CPngHSliderBar* bar_ = nullptr;
     std::unique_ptr<Gdiplus::Bitmap> picture_;
     Gdiplus::Image* backdrop_ = nullptr;
     SIZE size_{};
@@ -49,6 +61,10 @@ private:
 
 class CPngHSliderBar : public Window {
 public:
+    CPngHSliderBar() {
+        accRole = ROLE_SYSTEM_SLIDER;
+        thumb_.bar_ = this;
+    }
     // Creates the track window at rect with its thumb at position 0; the range becomes 0..10.
     bool Init(const std::wstring& thumbPicturePath, HWND parent, UINT id, const RECT& rect);
     // 0 stops clicks on the track and dragging of the thumb; 1 allows them.
@@ -60,6 +76,15 @@ public:
 
     CPngHSlider& thumb() { return thumb_; }
     UINT id() const { return id_; }
+
+    // A slider's value is its thumb's position; one that takes no input is unavailable.
+    bool AccessibleValue(std::wstring& value) const override {
+        value = std::to_wstring(thumb_.pos());
+        return true;
+    }
+    long AccessibleState() const override {
+        return disabledInput != 0 || thumb_.enabled == 0 ? STATE_SYSTEM_UNAVAILABLE : 0;
+    }
 
     int min = 0;
     int max = 10;

@@ -11,6 +11,12 @@ namespace q350::ui {
 
 class CSkinScrollBar : public Window {
 public:
+    CSkinScrollBar() { accRole = ROLE_SYSTEM_SCROLLBAR; }
+    // Its value is the position it shows.
+    bool AccessibleValue(std::wstring& value) const override {
+        value = std::to_wstring(info_.pos);
+        return true;
+    }
     bool Create(HWND parent, const RECT& rect, UINT id, bool vertical, HBITMAP skin);
     void SetInfo(const skin::ScrollInfo& info, bool redraw = true);
     const skin::ScrollInfo& info() const { return info_; }
@@ -42,6 +48,7 @@ private:
 
 class CSkinScrollWnd : public Window {
 public:
+    CSkinScrollWnd() { accRole = ROLE_SYSTEM_PANE; }  // only holds the window it wraps
     ~CSkinScrollWnd() override;
     CSkinScrollBar& vbar() { return vbar_; }
     CSkinScrollBar& hbar() { return hbar_; }

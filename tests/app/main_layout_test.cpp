@@ -128,5 +128,24 @@ TEST_F(HintTextTest, DefaultNameIsTranslatedAndWrittenBack) {
     EXPECT_EQ(HintText(16, profile.get(), 0, true), chineseName);
 }
 
+TEST_F(HintTextTest, ControlNamesFollowTheTableAndTheWindowButtonsTheLanguage) {
+    lang::TheLanguage().table.set(StringId::str_apply, u"Apply");
+    lang::TheLanguage().table.set(StringId::str_profile2, u"Profile 2");
+    lang::TheLanguage().table.set(StringId::str_sts, u"Usage statistics");
+    EXPECT_EQ(MainControlName(MainControl::Apply, 0, false), u"Apply");
+    EXPECT_EQ(MainControlName(MainControl::ProfileTab, 1, false), u"Profile 2");
+    // Tab 4 (from the left) is the statistics page's, as its hint says.
+    EXPECT_EQ(MainControlName(MainControl::PageTab, 3, false), u"Usage statistics");
+    lang::TheLanguage().table.set(StringId::str_apply, u"应用");
+    EXPECT_EQ(MainControlName(MainControl::Apply, 0, true), u"应用");
+    EXPECT_NE(MainControlName(MainControl::Close, 0, true),
+              MainControlName(MainControl::Close, 0, false));
+    EXPECT_NE(MainControlName(MainControl::Minimise, 0, false),
+              MainControlName(MainControl::Language, 0, false));
+    // Tabs beyond the window's give no name rather than a wild read.
+    EXPECT_EQ(MainControlName(MainControl::PageTab, kPageCount, false), u"");
+    EXPECT_EQ(MainControlName(MainControl::ProfileTab, -1, false), u"");
+}
+
 }  // namespace
 }  // namespace q350::app

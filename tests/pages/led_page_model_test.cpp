@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "lang/language_table.h"
+#include "pages/led_page_layout.h"
 #include "tests/pages/fake_page_host.h"
 
 namespace q350::pages {
@@ -148,6 +150,25 @@ TEST_F(LedPageModelTest, SpeedAndBrightnessStayInTheirRangesAndProximityIsPerMod
     EXPECT_TRUE(model.proximityOn());
     model.setEffect(1);
     EXPECT_EQ(p().ledEffect[1][2], 1);
+}
+
+TEST(LedControlNames, SwatchesSayTheirColourAndGroupsTheirChoice) {
+    const lang::LanguageTable saved = lang::TheLanguage().table;
+    lang::TheLanguage().table.set(lang::StringId::str_ledspe, u"Spectrum cycle");
+    lang::TheLanguage().table.set(lang::StringId::str_mode_FPS, u"FPS mode");
+    EXPECT_EQ(LedControlName(LedControl::Swatch, 1, false), u"Colour 2: red 250, green 18, blue 0");
+    EXPECT_EQ(LedControlName(LedControl::Swatch, 1, true), u"颜色2：红 250，绿 18，蓝 0");
+    // The effects and modes in the order of the page's buttons.
+    EXPECT_EQ(LedControlName(LedControl::Effect, 4, false), u"Spectrum cycle");
+    EXPECT_EQ(LedControlName(LedControl::Mode, 2, false), u"FPS mode");
+    EXPECT_EQ(LedControlName(LedControl::Channel, 2, false), u"Blue");
+    for (LedControl c : {LedControl::Swatch, LedControl::Effect, LedControl::Mode,
+                         LedControl::Zone, LedControl::Channel}) {
+        EXPECT_EQ(LedControlName(c, -1, false), u"");
+        EXPECT_EQ(LedControlName(c, kLedSwatchCount, false), u"");
+    }
+    EXPECT_EQ(LedControlName(LedControl::Effect, kEffectCount, false), u"");
+    lang::TheLanguage().table = saved;
 }
 
 }  // namespace

@@ -160,5 +160,22 @@ TEST_F(MousePageModelTest, LabelsFollowTheCurrentMode) {
     EXPECT_TRUE(model.labelSelected(9));
 }
 
+// ---- names for screen readers -----------------------------------------------------------------
+
+TEST_F(MousePageModelTest, LabelsAreNamedByButtonAndFunctionOfTheCurrentMode) {
+    SetField(button(9).label, kTextChars, u"Ctrl + C");
+    EXPECT_EQ(model.labelName(9), u"Side 1: Ctrl + C");
+    host.setCurrentMode(1);
+    EXPECT_NE(model.labelName(9), u"Side 1: Ctrl + C");  // another mode, another record
+    // A built-in function name shows in the language shown, whatever language wrote it.
+    BuildDefaults(host.profile(), true);
+    host.setCurrentMode(0);
+    EXPECT_EQ(model.labelName(0), u"Left: Click");
+    host.chinese_ = true;
+    EXPECT_EQ(model.labelName(0), u"左键：单击");
+    EXPECT_EQ(model.labelName(kButtonCount), u"");
+    EXPECT_EQ(model.labelName(-1), u"");
+}
+
 }  // namespace
 }  // namespace q350::pages

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lang/language_table.h"
 #include "tests/pages/fake_page_host.h"
 
 namespace q350::pages {
@@ -143,6 +144,37 @@ TEST_F(PerformanceModelTest, PointerSettingsStayInTheirRanges) {
     host.setCurrentMode(1);
     EXPECT_EQ(p().pointerSpeed[1], 10);
     EXPECT_TRUE(model.show().precision);
+}
+
+// Names read from a table holding the words the program ships with.
+class PerformanceNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = lang::TheLanguage().table;
+        lang::TheLanguage().table.set(lang::StringId::str_level3, u"Level 3");
+        lang::TheLanguage().table.set(lang::StringId::str_rate, u"Report rate");
+    }
+    void TearDown() override { lang::TheLanguage().table = saved; }
+    lang::LanguageTable saved;
+};
+
+TEST_F(PerformanceNames, ControlsCarryTheirLevelAxisRateOrPreset) {
+    using C = PerformanceControl;
+    EXPECT_EQ(PerformanceControlName(C::DpiX, 2, false), u"Level 3 X");
+    EXPECT_EQ(PerformanceControlName(C::DpiY, 2, false), u"Level 3 Y");
+    EXPECT_EQ(PerformanceControlName(C::Level, 2, false), u"Level 3");
+    EXPECT_EQ(PerformanceControlName(C::ReportRate, 0, false), u"Report rate 1000 Hz");
+    EXPECT_EQ(PerformanceControlName(C::ReportRate, 3, false), u"Report rate 125 Hz");
+    EXPECT_EQ(PerformanceControlName(C::Preset, 0, false), u"400 DPI");
+    EXPECT_EQ(PerformanceControlName(C::Preset, kPresetCount - 1, false), u"8200 DPI");
+    EXPECT_NE(PerformanceControlName(C::PresetForm, 0, true),
+              PerformanceControlName(C::PresetForm, 0, false));
+    for (C c : {C::DpiX, C::Level, C::ReportRate, C::Preset}) {
+        EXPECT_EQ(PerformanceControlName(c, -1, false), u"");
+    }
+    EXPECT_EQ(PerformanceControlName(C::DpiY, kDpiLevels, false), u"");
+    EXPECT_EQ(PerformanceControlName(C::ReportRate, kReportRateCount, false), u"");
+    EXPECT_EQ(PerformanceControlName(C::Preset, kPresetCount, false), u"");
 }
 
 }  // namespace

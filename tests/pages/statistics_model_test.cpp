@@ -228,5 +228,12 @@ TEST(StatisticsStore, NothingStoredStartsFromZeroAndARefusedSaveIsReported) {
     EXPECT_FALSE(SaveCounters(store, {1, 2, 3, 4, 5, 6}));
 }
 
+TEST(TrophyNames, IconsAreNumberedFromZeroAndTheBarTellsTheLevelOfTheTop) {
+    EXPECT_EQ(TrophyName(0, false), u"Trophy 0");
+    EXPECT_EQ(TrophyName(kTopTrophyLevel, true), u"奖杯12");
+    EXPECT_EQ(TrophyName(kTrophyCount, false), u"");
+    EXPECT_EQ(TrophyLevelValue(5), u"5 / 12");
+}
+
 }  // namespace
 }  // namespace q350::pages

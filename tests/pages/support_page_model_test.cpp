@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "lang/language_table.h"
+
 namespace q350::pages {
 namespace {
 
@@ -33,6 +37,25 @@ TEST(SupportHints, EachButtonAnswersOnePixelBeyondItsEdgesAndNowhereElse) {
 TEST(SupportQuestions, RestoreInBothLanguages) {
     EXPECT_EQ(RestoreQuestion(false), u"Do you want to restore the default setting?");
     EXPECT_EQ(RestoreQuestion(true), u"确定要恢复默认设置?");
+}
+
+TEST(SupportButtonNames, EveryButtonHasItsOwnNameTheUpdatesSayWhatTheyUpdate) {
+    const lang::LanguageTable saved = lang::TheLanguage().table;
+    lang::TheLanguage().table.set(lang::StringId::str_update, u"Check for updates");
+    lang::TheLanguage().table.set(lang::StringId::str_soft_version, u"Software version");
+    lang::TheLanguage().table.set(lang::StringId::str_fwcurrent_version, u"Firmware version");
+    lang::TheLanguage().table.set(lang::StringId::str_quorvWeb, u"Visit the web site");
+    lang::TheLanguage().table.set(lang::StringId::str_defaultname, u"Restore the defaults");
+    lang::TheLanguage().table.set(lang::StringId::str_importFile, u"Import");
+    lang::TheLanguage().table.set(lang::StringId::str_exportFile, u"Export");
+    EXPECT_EQ(SupportButtonName(SupportButton::FirmwareUpdate),
+              u"Check for updates (Firmware version)");
+    std::set<std::u16string> names;
+    for (const SupportButtonPlace& place : kSupportButtons) {
+        names.insert(SupportButtonName(place.button));
+    }
+    EXPECT_EQ(names.size(), kSupportButtons.size());
+    lang::TheLanguage().table = saved;
 }
 
 }  // namespace

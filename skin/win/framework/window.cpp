@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "skin/win/framework/accessible.h"
+
 namespace q350::ui {
 
 namespace {
@@ -246,7 +248,8 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     if (!handled) {
         ++dispatching_;
         try {
-            handled = HandleCommon(msg, result) || OnMessage(msg, wp, lp, result);
+            handled = AnswerAccessibleObject(*this, msg, wp, lp, result) ||
+                      HandleCommon(msg, result) || OnMessage(msg, wp, lp, result);
         } catch (...) {
             handled = false;
         }

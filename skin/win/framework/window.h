@@ -10,9 +10,11 @@
 //   to the parent's own OnMessage.
 // - No exception leaves a window procedure: one thrown by a handler ends in Default().
 #include <windows.h>
+#include <oleacc.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace q350::ui {
 
@@ -53,6 +55,24 @@ public:
 
     // Runs the class's default handling of the message being handled (or any message).
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
+
+    // What a screen reader hears of the window through Active Accessibility. A window with a role
+    // (a ROLE_SYSTEM_* value of oleacc.h) answers WM_GETOBJECT for its client area itself: its
+    // name, role, state and value are these; where it lies, its children and the rest come from
+    // the system's standard object for the window. A window without a role is left to the system.
+    long accRole = 0;
+    std::wstring accName;
+    std::wstring accValue;  // a fixed value (a level shown by a picture); none when empty
+    void SetAccessibleName(std::u16string_view name) { accName.assign(name.begin(), name.end()); }
+    virtual std::wstring AccessibleName() const { return accName; }
+    virtual long AccessibleRole() const { return accRole; }
+    // STATE_SYSTEM_* bits added to the system's own (focusable, unavailable, invisible...).
+    virtual long AccessibleState() const { return 0; }
+    // The value of a slider, progress bar or edit box; false when the window has none.
+    virtual bool AccessibleValue(std::wstring& value) const {
+        value = accValue;
+        return !accValue.empty();
+    }
 
 protected:
     // Handles one message; returns false to leave it to the default handling. For reflected

@@ -39,7 +39,7 @@ public:
     }
     std::int32_t& pendingMacroId(int m, int b) override { return pending_[m][b]; }
     MacroLibrary& macros() override { return library_; }
-    bool chinese() const override { return false; }
+    bool chinese() const override { return chineseTexts; }
     HWND mainWindow() const override { return nullptr; }
     const std::wstring& programFolder() const override { return folder_; }
     void setKeyReceiver(HWND window) override { receiver = window; }
@@ -63,6 +63,7 @@ public:
 
     int mode = 0;
     int modeChanges = 0;
+    bool chineseTexts = false;
     HWND receiver = nullptr;
     std::vector<bool> delivery;
     bool restoreAccepted = true;
