@@ -1,5 +1,7 @@
 #include "app/win/main_pages.h"
 
+#include "skin/win/framework/keyboard.h"
+
 #include "app/win/key_capture_library.h"
 #include "skin/win/framework/messages.h"
 #include "lang/language_table.h"
@@ -155,6 +157,8 @@ void MainPages::setKeyReceiver(HWND window) {
 void MainPages::setKeyDelivery(bool on) {
     if (KeyCapture().SetHookStatus) {
         KeyCapture().SetHookStatus(on ? 1 : 0, 0);
+        // While the hook delivers, every key is the recorder's or the capture's.
+        ui::SetKeysTakenByHook(on);
     }
 }
 

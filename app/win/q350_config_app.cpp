@@ -9,6 +9,7 @@
 #include "lang/language_table.h"
 #include "lang/win/shared_xml_reader.h"
 #include "skin/win/framework/gdi.h"
+#include "skin/win/framework/keyboard.h"
 #include "skin/win/images.h"
 
 namespace q350::app {
@@ -76,7 +77,7 @@ int CQ350ConfigApp::RunMainWindow() {
 void RunMainLoop(HWND mainWindow) {
     MSG msg;
     while (IsWindow(mainWindow) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (IsFilteredKey(msg.message, msg.wParam)) {
+        if (ui::HandleKeyboard(msg) || IsFilteredKey(msg.message, msg.wParam)) {
             continue;
         }
         TranslateMessage(&msg);

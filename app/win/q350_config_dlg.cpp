@@ -20,6 +20,7 @@
 #include "skin/win/info_dlg.h"
 #include "skin/win/skin_ids.h"
 #include "skin/win/xp_menu.h"
+#include "skin/focus_order.h"
 #include "skin/win/framework/win_helpers.h"
 
 namespace q350::app {
@@ -552,6 +553,33 @@ void CQ350ConfigDlg::WireClicks() {
             autoSwitcher_.chosenByHand(files_.activeSlot());
         };
     }
+}
+
+std::vector<HWND> CQ350ConfigDlg::TabStops() const {
+    std::vector<HWND> stops =
+        ui::FocusStops(pages_.window(static_cast<Page>(model_.selectedPage())));
+    for (const ui::CIrrButton& tab : profileTabs_) {
+        if (ui::IsFocusStop(tab.hwnd())) {
+            stops.push_back(tab.hwnd());
+        }
+    }
+    if (ui::IsFocusStop(apply_.hwnd())) {
+        stops.push_back(apply_.hwnd());
+    }
+    return stops;
+}
+
+bool CQ350ConfigDlg::OnCtrlTab(bool backward) {
+    const int tab = skin::NextStop(kPageCount, TabOfPageIndex(model_.selectedPage()), backward);
+    if (tab < 0 || !pageTabs_[tab].onClick) {
+        return false;
+    }
+    pageTabs_[tab].onClick();
+    // The new page's first control, or its tab when it has none.
+    if (!ui::FocusFirstStop(pages_.window(static_cast<Page>(model_.selectedPage())))) {
+        SetFocus(pageTabs_[tab].hwnd());
+    }
+    return true;
 }
 
 void CQ350ConfigDlg::SelectPage(int index) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/auto_switch.h"
 #include "app/driver_events.h"
@@ -33,6 +34,7 @@
 #include "lang/win/private_profile_ini.h"
 #include "skin/win/dpi_progress_dlg.h"
 #include "skin/win/framework/gdi.h"
+#include "skin/win/framework/keyboard.h"
 #include "skin/win/framework/window.h"
 #include "skin/win/gdi_bitmap_btn.h"
 #include "skin/win/irr_button.h"
@@ -132,6 +134,11 @@ private:
     void Minimise();
     void OpenLanguageMenu();
 
+    // Keyboard use: Tab steps through the visible page's controls, then the profile tabs and
+    // Apply; Ctrl+Tab goes to the next page tab (Shift: the previous) and its first control.
+    std::vector<HWND> TabStops() const override;
+    bool OnCtrlTab(bool backward) override;
+
     void SelectPage(int index);
     void SelectProfileTab(int tab);
     void ShowProfileTabs();
@@ -197,6 +204,7 @@ private:
     ui::CDpiProgressDlg dpiIndicator_;
     DpiIndicatorCountdown dpiCountdown_;
     ui::PopupRef languageMenu_;
+    ui::KeyboardUse keyboard_;
 
     CUSBDriver usbDriver_;
     TrayIcon tray_;

@@ -14,6 +14,7 @@ public:
     CDlgSingleCombo();
     PanelResult Result() const { return capture_.result(); }
     const ComboCapture& capture() const { return capture_; }
+    HWND keyBox() const { return nullptr; }
 
 protected:
     void BuildControls() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skin/win/framework/gdi.h"
+#include "skin/win/framework/keyboard.h"
 #include "skin/win/framework/win_helpers.h"
 #include "skin/win/images.h"
 
@@ -21,16 +22,8 @@ bool IsEditControl(HWND hwnd) {
     return lstrcmpiW(name, L"Edit") == 0;
 }
 
-// The windows of this thread whose keys are filtered, and the filter while there are any.
+// The windows of this thread whose keys are filtered.
 thread_local std::vector<HWND> tHeldWindows;
-thread_local HHOOK tKeyFilter = nullptr;
-
-LRESULT CALLBACK KeyFilterProc(int code, WPARAM wp, LPARAM lp) {
-    if (code == MSGF_DIALOGBOX && lp != 0 && DialogKeys::Drops(*reinterpret_cast<const MSG*>(lp))) {
-        return 1;  // dropped
-    }
-    return CallNextHookEx(nullptr, code, wp, lp);
-}
 }  // namespace
 
 CPageBase::CPageBase(WinPageHost& host) : Dialog(PageTemplate()), host_(host) {}
@@ -133,9 +126,8 @@ void DialogKeys::Hold(HWND window) {
     }
     window_ = window;
     tHeldWindows.push_back(window);
-    if (tKeyFilter == nullptr) {
-        tKeyFilter = SetWindowsHookExW(WH_MSGFILTER, KeyFilterProc, nullptr, GetCurrentThreadId());
-    }
+    keyboard_ = std::make_unique<ui::KeyboardUse>();
+    ui::SetKeyDropper(&DialogKeys::Drops);
 }
 
 void DialogKeys::Release() {
@@ -147,10 +139,7 @@ void DialogKeys::Release() {
         tHeldWindows.erase(it);
     }
     window_ = nullptr;
-    if (tHeldWindows.empty() && tKeyFilter != nullptr) {
-        UnhookWindowsHookEx(tKeyFilter);
-        tKeyFilter = nullptr;
-    }
+    keyboard_.reset();
 }
 
 bool DialogKeys::Drops(const MSG& m) {

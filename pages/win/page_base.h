@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "pages/flasher_start.h"
 #include "pages/page_host.h"
 #include "skin/win/framework/gdi.h"
+#include "skin/win/framework/keyboard.h"
 #include "skin/win/framework/window.h"
 #include "skin/win/framework/messages.h"
 
@@ -45,10 +47,12 @@ public:
     virtual bool firmwareVersion(std::uint32_t& version) = 0;
 };
 
-// Enter, Escape, Space and F1 reach no page or panel of the program: one filter of the thread drops
-// their key-down and key-up messages before the dialog manager sees them, for every window that
-// holds a DialogKeys and all of its children. Edit controls keep them, so names can still be typed.
-// Keys that the keyboard hook delivers are not messages of this thread and are not affected.
+// Enter, Escape, Space and F1 reach no page or panel of the program: the keyboard's filter of the
+// thread drops their key-down and key-up messages before the dialog manager sees them, for every
+// window that holds a DialogKeys and all of its children, once the keyboard has done with them
+// what it does (Space and Enter click the focused control, Escape cancels a popup). Edit controls
+// keep them, so names can still be typed. Keys that the keyboard hook delivers are not messages of
+// this thread and are not affected.
 class DialogKeys {
 public:
     DialogKeys() = default;
@@ -67,6 +71,7 @@ public:
 
 private:
     HWND window_ = nullptr;
+    std::unique_ptr<ui::KeyboardUse> keyboard_;
 };
 
 // The base of every page: a child dialog in the page area that paints its background from the

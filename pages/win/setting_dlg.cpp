@@ -1,5 +1,6 @@
 #include "pages/win/setting_dlg.h"
 
+#include "skin/win/framework/keyboard.h"
 #include "skin/win/images.h"
 #include "skin/win/info_dlg.h"
 
@@ -96,21 +97,33 @@ bool CSettingDlg::OnInitDialog() {
         panel->Show(false);
     }
     SelectTab(kTabCombo);
-    return true;
+    // The panel starts at its open tab.
+    SetFocus(tabs_[0].hwnd());
+    return false;
 }
 
 void CSettingDlg::ApplyHook(SettingPanelModel::Hook hook) {
     switch (hook) {
         case SettingPanelModel::Hook::Start:
-            host_.setKeyReceiver(combo_.hwnd());
-            host_.setKeyDelivery(true);
+            captureWanted_ = true;
             break;
         case SettingPanelModel::Hook::Stop:
-            host_.setKeyDelivery(false);
+            captureWanted_ = false;
             break;
         case SettingPanelModel::Hook::Unchanged:
-            break;
+            return;
     }
+    UpdateCapture();
+}
+
+void CSettingDlg::UpdateCapture() {
+    const HWND keyBox = combo_.keyBox();
+    const bool on = captureWanted_ &&
+                    (!ui::FocusMarksShown() || (keyBox != nullptr && GetFocus() == keyBox));
+    if (on) {
+        host_.setKeyReceiver(combo_.hwnd());
+    }
+    host_.setKeyDelivery(on);
 }
 
 void CSettingDlg::SelectTab(int tab) {

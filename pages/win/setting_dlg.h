@@ -46,12 +46,22 @@ private:
     void Finish(bool ok);
     bool DrawsItself() const override { return true; }
     void OnPaint() override;
+    // The key combination capture takes keys from the hook at once for a pointer user; once the
+    // keyboard moves the focus, only while the combination's key box has it (Tab leaves it).
+    void UpdateCapture();
+    void OnControlFocused(HWND) override { UpdateCapture(); }
+    // Escape is the panel's Cancel.
+    bool OnEscapeKey() override {
+        Finish(false);
+        return true;
+    }
 
     WinPageHost& host_;
     SettingPanelModel model_;
     std::wstring currentFunction_;
     PanelResult result_;
     HWND page_ = nullptr;
+    bool captureWanted_ = false;  // the combination's tab is open
 
     PanelSheets sheets_;
     ui::Font font_;

@@ -59,7 +59,9 @@ bool CInfoDlg::OnInitDialog() {
         SetWindowPos(hwnd_, nullptr, screenW - size_.cx - 10, screenH - size_.cy, 0, 0,
                      SWP_NOZORDER | SWP_NOSIZE);
     }
-    return true;
+    // The box starts at its OK: Enter or Space confirms what it says.
+    SetFocus(okButton.hwnd());
+    return false;
 }
 
 void CInfoDlg::OnPaint() {

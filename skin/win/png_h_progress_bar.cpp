@@ -1,5 +1,7 @@
 #include "skin/win/png_h_progress_bar.h"
 
+#include "skin/win/framework/keyboard.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -36,6 +38,20 @@ void CPngHProgressBar::RedrawNow() {
 
 int CPngHProgressBar::FillWidth() const {
     return skin::ProgressFillWidth(pos, min, max, rect_.right - rect_.left);
+}
+
+bool CPngHProgressBar::OnArrowKey(UINT virtualKey) {
+    skin::SliderKey key{};
+    if (!interactive || disabledInput || !SliderKeyOf(virtualKey, key)) {
+        return false;
+    }
+    const int next = skin::SliderPosAfterKey(pos, min, max, key);
+    if (next != pos) {
+        pos = next;
+        RedrawNow();
+        PostMessageW(GetParent(hwnd_), kMsgProgressPos, static_cast<WPARAM>(pos), notifyId);
+    }
+    return true;
 }
 
 void CPngHProgressBar::TrackTo(int clientX) {

@@ -20,6 +20,9 @@ public:
         value = std::to_wstring(pos);
         return true;
     }
+    // A slider bar moves with the arrows, Home, End, Page Up and Page Down as with the pointer.
+    bool OnArrowKey(UINT key) override;
+    bool OnActivateKey() override { return false; }
     bool Create(const RECT& rect, HWND parent);
     // Both pictures become the part (x, y, width, height) of the sources; no fill source, no fill.
     void SetPictures(int x, int y, int width, int height, Gdiplus::Image* background,

@@ -1,5 +1,7 @@
 #include "skin/win/png_h_slider.h"
 
+#include "skin/win/framework/keyboard.h"
+
 #include <windowsx.h>
 
 #include "skin/geometry.h"
@@ -156,6 +158,19 @@ void CPngHSliderBar::SetBackground(std::unique_ptr<Gdiplus::Bitmap> background) 
     Invalidate();
     if (thumb_.hwnd())
         InvalidateRect(thumb_.hwnd(), nullptr, FALSE);
+}
+
+bool CPngHSliderBar::OnArrowKey(UINT virtualKey) {
+    skin::SliderKey key{};
+    if (!SliderKeyOf(virtualKey, key) || disabledInput != 0 || thumb_.enabled == 0) {
+        return false;
+    }
+    const int pos = skin::SliderPosAfterKey(thumb_.pos(), thumb_.min, thumb_.max, key);
+    if (pos != thumb_.pos()) {
+        thumb_.SetPos(pos);
+        PostMessageW(GetParent(hwnd_), kMsgSliderPos, static_cast<WPARAM>(thumb_.pos()), id_);
+    }
+    return true;
 }
 
 bool CPngHSliderBar::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {

@@ -85,6 +85,9 @@ public:
     long AccessibleState() const override {
         return disabledInput != 0 || thumb_.enabled == 0 ? STATE_SYSTEM_UNAVAILABLE : 0;
     }
+    // Arrows, Home, End, Page Up and Page Down move the thumb as a drag would.
+    bool OnArrowKey(UINT key) override;
+    bool OnActivateKey() override { return false; }
 
     int min = 0;
     int max = 10;

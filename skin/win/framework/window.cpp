@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skin/win/framework/accessible.h"
+#include "skin/win/framework/keyboard.h"
 
 namespace q350::ui {
 
@@ -191,6 +192,49 @@ bool Window::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) {
     return false;
 }
 
+std::vector<HWND> Window::TabStops() const {
+    return FocusStops(hwnd_);
+}
+
+bool Window::OnActivateKey() {
+    switch (AccessibleRole()) {
+        case ROLE_SYSTEM_PUSHBUTTON:
+        case ROLE_SYSTEM_CHECKBUTTON:
+        case ROLE_SYSTEM_RADIOBUTTON:
+        case ROLE_SYSTEM_PAGETAB:
+            break;
+        default:
+            return false;
+    }
+    // The press and release a pointer would make at the middle: every button kind reacts to
+    // them as to a click (some act on the press, some on the release).
+    const HWND self = hwnd_;
+    const RECT r = ClientRect();
+    const LPARAM middle = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    SendMessageW(self, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    if (IsWindow(self)) {
+        SendMessageW(self, WM_LBUTTONUP, 0, middle);
+    }
+    return true;
+}
+
+namespace {
+// Focus changes of a control: its mark is drawn or taken away, and a screen reader hears of it.
+void AfterFocusChange(Window& window, UINT msg) {
+    if (!IsFocusStop(window.hwnd()) && window.AccessibleRole() == 0) {
+        return;
+    }
+    window.Invalidate(false);
+    if (msg == WM_SETFOCUS) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window.hwnd(), OBJID_CLIENT, CHILDID_SELF);
+        const HWND top = GetAncestor(window.hwnd(), GA_ROOT);
+        if (Window* owner = top != window.hwnd() ? Window::FromHandle(top) : nullptr) {
+            owner->OnControlFocused(window.hwnd());
+        }
+    }
+}
+}  // namespace
+
 bool Window::HandleCommon(UINT msg, LRESULT& result) {
     if (!DrawsItself()) {
         return false;
@@ -265,6 +309,19 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (!handled)
         result = Default(msg, wp, lp);
+    switch (msg) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            AfterFocusChange(*this, msg);
+            break;
+        case WM_PAINT:
+            if (FocusMarksShown() && GetFocus() == hwnd && hwnd_ == hwnd && IsFocusStop(hwnd)) {
+                DrawFocusMark(hwnd);
+            }
+            break;
+        default:
+            break;
+    }
     return result;
 }
 
@@ -394,6 +451,9 @@ INT_PTR Dialog::DoModal(HWND parent) {
     const std::wstring t = BuildTemplate();
     modal_ = true;
     ModalLoop loop;
+    KeyboardUse keyboard;
+    // Closing the dialog returns the focus where it was.
+    const HWND focusBefore = GetFocus();
     tModal.dialogs.push_back(this);
     tPendingDialog = this;
     const INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
@@ -401,6 +461,10 @@ INT_PTR Dialog::DoModal(HWND parent) {
                                               parent, DialogProc, reinterpret_cast<LPARAM>(this));
     tPendingDialog = nullptr;
     std::erase(tModal.dialogs, this);
+    if (focusBefore != nullptr && IsWindow(focusBefore) && IsWindowVisible(focusBefore) &&
+        !ModalLoop::Closing()) {
+        SetFocus(focusBefore);
+    }
     return r;
 }
 
@@ -437,7 +501,11 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_INITDIALOG) {
         try {
-            return d->OnInitDialog() ? TRUE : FALSE;
+            if (!d->OnInitDialog()) {
+                return FALSE;  // the dialog put the focus itself
+            }
+            // A modal dialog starts at its first control.
+            return d->modal_ && FocusFirstStop(hwnd) ? FALSE : TRUE;
         } catch (...) {
             return TRUE;
         }

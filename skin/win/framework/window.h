@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace q350::ui {
 
@@ -73,6 +74,28 @@ public:
         value = accValue;
         return !accValue.empty();
     }
+
+    // Keyboard use (keyboard.h). Of a top-level window: the stops Tab steps through (its
+    // focusable controls in reading order), what Ctrl+Tab (backward with Shift) and Escape do.
+    virtual std::vector<HWND> TabStops() const;
+    virtual bool OnCtrlTab(bool backward) {
+        (void)backward;
+        return false;
+    }
+    virtual bool OnEscapeKey() { return false; }
+    // Of a control with the focus: Space or Enter, which does what a click does (buttons of every
+    // kind get a click at their middle); an arrow, Home, End, Page Up or Page Down key. False
+    // leaves the key to the window.
+    virtual bool OnActivateKey();
+    virtual bool OnArrowKey(UINT key) {
+        (void)key;
+        return false;
+    }
+    // Of a top-level window: one of its controls got the focus.
+    virtual void OnControlFocused(HWND control) { (void)control; }
+    // A control whose keys a keyboard hook takes (a key combination box) and that Tab and
+    // Shift+Tab still leave.
+    bool tabLeavesHook = false;
 
 protected:
     // Handles one message; returns false to leave it to the default handling. For reflected

@@ -14,6 +14,9 @@
 //                                                notification icon's mouse messages)
 //   e2e_input menu-keys SECONDS KEY...           once a popup menu is open, presses the keys in
 //                                                it: up, down, enter or escape
+//   e2e_input focus TITLE                        prints where the keyboard focus of the window's
+//                                                program is, as "X Y WIDTH HEIGHT" in the window's
+//                                                client coordinates (what a person sees marked)
 //
 // Exit status 0 on success, 1 when the window or control is not there in time, 2 for bad usage.
 #include <windows.h>
@@ -233,6 +236,21 @@ int wmain(int argc, wchar_t** argv) {
                                                       &answer) != 0)
                    ? 0
                    : 1;
+    }
+    if (command == L"focus" && argc == 3) {
+        const HWND top = FindVisibleTopLevel(title);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (top == nullptr ||
+            !GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) ||
+            info.hwndFocus == nullptr) {
+            return 1;
+        }
+        RECT r{};
+        GetWindowRect(info.hwndFocus, &r);
+        MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&r), 2);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
     }
     if (command == L"post" && argc == 6) {
         const HWND top = FindWindowW(nullptr, title);

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The program used with the keyboard alone, as a person who cannot use a pointer does: real key
+# presses through the X server move the focus (Tab) to the seventh button's label on the mouse
+# page, open its setting panel (Enter), reach "Disable key" (Tab) and tick it (Space), confirm
+# (Tab to OK, Enter), reach Apply and press it (Enter); the mouse then holds the disabled button.
+# On the way: the focus mark is drawn where the focus is, closing the panel gives the focus back
+# to the label, Escape cancels the panel without a change, Ctrl+Tab and Ctrl+Shift+Tab change
+# pages. The pointer only rests on the window, since the keyboard follows it without a window
+# manager; it never clicks.
+set -uo pipefail
+. "$(dirname "$0")/lib.sh"
+e2e_page_test "$@"
+
+PANEL=QuorvQ300Setting
+# The mouse page lies at (17, 129) of the main window; the seventh label's middle in the page is
+# (676, 408), OK and "Disable key" of the panel are at these panel rectangles' middles.
+LABEL7_X=$((676 + 17))
+LABEL7_Y=$((408 + 129))
+APPLY_X=870
+APPLY_Y=612
+ACCENT="31,161,211"
+
+# focus_at TITLE: the focused control's rectangle "X Y W H" in the window's client coordinates.
+focus_at() { WINELOADER="$loader" "$loader" "$input_exe" focus "$1" 2>/dev/null | tr -d '\r'; }
+# focus_holds TITLE X Y: the focused control of the window covers the client point.
+focus_holds() {
+  local r
+  r=$(focus_at "$1") || return 1
+  read -r fx fy fw fh <<<"$r"
+  [ -n "${fh:-}" ] && [ "$2" -ge "$fx" ] && [ "$2" -lt $((fx + fw)) ] &&
+    [ "$3" -ge "$fy" ] && [ "$3" -lt $((fy + fh)) ]
+}
+# key KEYS...: real key presses.
+key() { xdotool key --delay 150 "$@"; sleep 0.4; }
+# tab_to TITLE X Y WHAT: Tab until the focus covers the point, at most 80 times; the presses
+# needed are in $presses.
+tab_to() {
+  presses=0
+  while ! focus_holds "$1" "$2" "$3"; do
+    if [ "$presses" -ge 80 ]; then
+      e2e_fail "Tab never reached $4 (the focus is at $(focus_at "$1"))"
+      return 1
+    fi
+    key Tab
+    presses=$((presses + 1))
+  done
+  echo "reached $4 after $presses Tab presses"
+}
+# accent_pixels FILE X Y W H: how many pixels of the skin's accent colour the rectangle of a
+# screenshot holds (the focus mark is drawn in it).
+accent_pixels() {
+  /usr/bin/python3 - "$@" "$ACCENT" <<'PY'
+import sys
+from PIL import Image
+path, x, y, w, h, colour = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
+want = tuple(int(c) for c in colour.split(","))
+im = Image.open(path).convert("RGB")
+print(sum(1 for i in range(x, x + w) for j in range(y, y + h) if im.getpixel((i, j)) == want))
+PY
+}
+word7() {
+  e2e_dump "$state" | awk '/^Buttons of mode/ { mode = $4 + 0 }
+    $1 == "button" && $2 + 0 == 7 && mode == 0 { print $4; exit }'
+}
+
+app=$(e2e_app_folder keyboard)
+state="$app/mouse.state"
+e2e_new_mouse "$state"
+e2e_start "$app/Q350Config.exe"
+if ! id=$(e2e_window_id "$E2E_TITLE" 60); then
+  e2e_fail "the main window did not appear"
+  e2e_finish
+fi
+sleep 1
+e2e_pointer_away "$id"
+before_word=$(word7)
+[ "$before_word" != 0x00000007 ] || e2e_fail "button 7 is disabled before the test"
+
+# To the seventh label.
+tab_to "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" "the seventh button's label" || e2e_finish
+e2e_shot "$id" "$shots/keyboard-focus-label.png"
+read -r fx fy fw fh <<<"$(focus_at "$E2E_TITLE")"
+marked=$(accent_pixels "$shots/keyboard-focus-label.png" "$fx" "$fy" "$fw" "$fh")
+[ "${marked:-0}" -ge $((fw + fh)) ] ||
+  e2e_fail "the focused label shows no focus mark ($marked accent pixels in ${fw}x$fh)"
+
+# Escape cancels the panel: nothing changes and the focus is back on the label.
+key Return
+if input wait "$PANEL" 10; then
+  panel_id=$(xdotool search --onlyvisible --name "^$PANEL\$" | head -n 1)
+  xdotool mousemove --window "$panel_id" 200 20
+  sleep 0.4
+  key Escape
+  input gone "$PANEL" 5 || e2e_fail "Escape did not close the setting panel"
+else
+  e2e_fail "Enter on the label did not open the setting panel"
+fi
+e2e_pointer_away "$id"
+focus_holds "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" ||
+  e2e_fail "after Escape the focus is not on the label (at $(focus_at "$E2E_TITLE"))"
+
+# The task: Enter opens the panel, Tab to "Disable key", Space ticks it, Tab to OK, Enter.
+key Return
+if input wait "$PANEL" 10; then
+  panel_id=$(xdotool search --onlyvisible --name "^$PANEL\$" | head -n 1)
+  xdotool mousemove --window "$panel_id" 200 20
+  sleep 0.4
+  tab_to "$PANEL" 32 267 '"Disable key"'
+  key space
+  e2e_shot "$panel_id" "$shots/keyboard-focus-panel.png"
+  tab_to "$PANEL" 354 271 "OK of the panel"
+  key Return
+  input gone "$PANEL" 5 || e2e_fail "Enter on OK did not close the setting panel"
+else
+  e2e_fail "Enter on the label did not open the setting panel a second time"
+fi
+e2e_pointer_away "$id"
+focus_holds "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" ||
+  e2e_fail "after the panel the focus is not back on the label (at $(focus_at "$E2E_TITLE"))"
+
+# To Apply and press it; the mouse then holds the disabled button.
+before_cfg=$(mtime "$app/Profile/Profile1.cfg")
+tab_to "$E2E_TITLE" "$APPLY_X" "$APPLY_Y" "Apply"
+e2e_shot "$id" "$shots/keyboard-focus-apply.png"
+key Return
+deadline=$((SECONDS + 30))
+while [ $SECONDS -lt $deadline ]; do
+  [ "$(word7)" = 0x00000007 ] && [ "$(mtime "$app/Profile/Profile1.cfg")" != "$before_cfg" ] && break
+  sleep 0.3
+done
+[ "$(word7)" = 0x00000007 ] || e2e_fail "after Apply the mouse holds $(word7) for button 7, not the disabled key"
+[ "$(mtime "$app/Profile/Profile1.cfg")" != "$before_cfg" ] || e2e_fail "Apply wrote no Profile1.cfg"
+
+# Ctrl+Tab goes to the next page and its first control; Ctrl+Shift+Tab comes back.
+sleep 2  # the download's progress box closes
+key ctrl+Tab
+sleep 1.5
+page_focus=$(focus_at "$E2E_TITLE")
+e2e_shot "$id" "$shots/keyboard-focus-led-page.png"
+focus_holds "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" && e2e_fail "Ctrl+Tab left the focus on the mouse page"
+read -r fx fy fw fh <<<"$page_focus"
+[ -n "${fh:-}" ] && [ "$fy" -ge 129 ] && [ "$fy" -lt 600 ] ||
+  e2e_fail "Ctrl+Tab did not focus a control of the next page (focus at '$page_focus')"
+key ctrl+shift+Tab
+sleep 0.5
+tab_to "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" "the label again after Ctrl+Shift+Tab"
+
+e2e_finish
