@@ -43,6 +43,9 @@ public:
         return accRole == ROLE_SYSTEM_PAGETAB ? STATE_SYSTEM_SELECTED : STATE_SYSTEM_CHECKED;
     }
 
+    // The mark of the focus follows the button's shape: it draws only inside it.
+    HRGN FocusMarkShape() const override { return region_.get(); }
+
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 

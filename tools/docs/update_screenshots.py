@@ -25,6 +25,7 @@ PICTURES = {
     "statistics-page.png": "statistics-page-level12.png",
     "support-page.png": "support-page.png",
     "support-page-chinese.png": "support-page-chinese.png",
+    "keyboard-focus.png": "keyboard-focus-label.png",
 }
 
 

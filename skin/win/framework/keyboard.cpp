@@ -317,10 +317,16 @@ void DrawFocusMark(HWND window) {
         return;
     }
     WindowDc dc(window);
+    Brush accent(CreateSolidBrush(skin::kAccentBlue));
+    const Window* w = Window::FromHandle(window);
+    if (const HRGN shape = w ? w->FocusMarkShape() : nullptr) {
+        // A shaped control: two pixels of accent inside its outline, which its own drawing covers.
+        FrameRgn(dc.get(), shape, accent.get(), 2, 2);
+        return;
+    }
     // An accent ring with a light one inside: seen on the dark sheets and on a control that is
     // itself filled with the accent (a ticked box, a chosen button). Drawn inside the control, so
     // neighbours' pictures stay untouched.
-    Brush accent(CreateSolidBrush(skin::kAccentBlue));
     Brush light(CreateSolidBrush(skin::kTextHoverDefault));
     FrameRect(dc.get(), &r, accent.get());
     InflateRect(&r, -1, -1);

@@ -91,6 +91,9 @@ public:
         (void)key;
         return false;
     }
+    // The shape the focus mark follows (client coordinates; the window keeps it), or null for
+    // the client rectangle.
+    virtual HRGN FocusMarkShape() const { return nullptr; }
     // Of a top-level window: one of its controls got the focus.
     virtual void OnControlFocused(HWND control) { (void)control; }
     // A control whose keys a keyboard hook takes (a key combination box) and that Tab and
