@@ -14,6 +14,34 @@ constexpr RECT kKeyRedrawRect{168, 77, 328, 102};
 constexpr COLORREF kKeyColour = RGB(23, 148, 195);
 }  // namespace
 
+bool CKeyBox::Create(HWND parent, const RECT& rect) {
+    static const bool registered = ui::RegisterWindowClass(L"Q350KeyBox", 0, nullptr, nullptr);
+    (void)registered;
+    return Window::Create(L"Q350KeyBox", L"", WS_CHILD | WS_VISIBLE, 0, rect, parent, 0);
+}
+
+void CKeyBox::SetKeyName(std::wstring name) {
+    if (name == keyName_) {
+        return;
+    }
+    keyName_ = std::move(name);
+    if (hwnd_ != nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    }
+}
+
+void CKeyBox::OnPaint() {
+    ui::PaintDc dc(hwnd_);  // the tab below shows the key
+}
+
+bool CKeyBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+    if (msg == WM_NCHITTEST) {
+        result = HTTRANSPARENT;
+        return true;
+    }
+    return false;
+}
+
 CDlgSingleCombo::CDlgSingleCombo()
     : CSubPanel(L"QuorvQ300SingleCombDlg", L"combo", L"Combo") {}
 
@@ -27,7 +55,16 @@ void CDlgSingleCombo::BuildControls() {
             ShowToggles();
         };
     }
+    keyBox_.Create(hwnd_, kKeyTextRect);
     ShowToggles();
+}
+
+void CDlgSingleCombo::NameControls(bool chinese) {
+    for (int i = 0; i < ComboCapture::kModifierCount; ++i) {
+        toggles_[static_cast<std::size_t>(i)].SetAccessibleName(
+            PanelControlName(PanelControl::Modifier, i, chinese));
+    }
+    keyBox_.SetAccessibleName(PanelControlName(PanelControl::KeyBox, 0, chinese));
 }
 
 void CDlgSingleCombo::ShowToggles() {
@@ -54,6 +91,8 @@ bool CDlgSingleCombo::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
             if (change == ComboCapture::Change::Modifier) {
                 ShowToggles();
             } else if (change == ComboCapture::Change::Key) {
+                const std::u16string name = KeyName(capture_.key());
+                keyBox_.SetKeyName(std::wstring(name.begin(), name.end()));
                 InvalidateRect(hwnd_, &kKeyRedrawRect, FALSE);
             }
             return true;
