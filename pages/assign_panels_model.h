@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/string_ids.h"
 #include "pages/mouse_page_model.h"
 
 namespace q350::pages {
@@ -35,6 +36,10 @@ PanelResult MacroSetResult(std::optional<std::uint32_t> selectedId);
 
 inline constexpr int kAdvancedRowCount = 4;  // sound, program, file, folder
 inline constexpr int kAdvancedRowFolder = 3;
+// The words each row is labelled with.
+inline constexpr std::array<lang::StringId, kAdvancedRowCount> kAdvancedRowTexts = {
+    lang::StringId::str_advanced_sound, lang::StringId::str_advanced_exe,
+    lang::StringId::str_advanced_file, lang::StringId::str_advanced_dir};
 // Longest path a result carries (the field keeps one unit for its terminator).
 inline constexpr std::size_t kAdvancedPathMax = 259;
 

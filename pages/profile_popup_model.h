@@ -43,6 +43,13 @@ public:
     std::u16string storedPath() const;
     bool pathTooLong() const { return storedPath().size() > kMaxProgramPathChars; }
 
+    // The popup and its controls as a screen reader names them, and the words the popup shows
+    // (Title, and Path and Switch as the labels of the box and the check box): the language
+    // table's words where it has them, built-in ones otherwise (in Chinese while chinese is set).
+    // The popup itself says whose it is ("Profile: Profile2").
+    enum class Control { Popup, Title, Close, Path, Browse, Clear, Switch, Ok, Cancel };
+    std::u16string controlName(Control control, bool chinese) const;
+
     enum class Outcome {
         Saved,     // the slot holds the choice and the table is stored
         TooLong,   // nothing written: the path is longer than a slot holds

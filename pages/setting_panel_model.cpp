@@ -2,6 +2,9 @@
 
 #include "config/function_catalog.h"
 #include "config/key_tables.h"
+#include "lang/language_table.h"
+#include "pages/assign_panels_model.h"
+#include "skin/looks.h"
 
 namespace q350::pages {
 
@@ -149,6 +152,99 @@ PanelResult SettingPanelModel::restore() const {
     r.value = kDefaultButtonCodes[mode_][button_];
     r.restored = true;
     return r;
+}
+
+// ---- names for screen readers ------------------------------------------------------------------
+
+namespace {
+
+// The language table's words, or these while the table has none.
+std::u16string TableOr(StringId id, std::u16string_view english, std::u16string_view chinese,
+                       bool zh) {
+    const std::u16string& text = lang::Str(id);
+    if (!text.empty()) {
+        return text;
+    }
+    return std::u16string(zh ? chinese : english);
+}
+
+bool AdvancedRow(int row) {
+    return row >= 0 && row < kAdvancedRowCount;
+}
+
+}  // namespace
+
+std::u16string PanelControlName(PanelControl control, int index, bool chinese) {
+    const std::u16string_view separator = chinese ? u"\uFF1A" : u": ";
+    switch (control) {
+        case PanelControl::Panel:
+            return chinese ? u"按键设定面板" : u"Key setting panel";
+        case PanelControl::Tab:
+            switch (index) {
+                case kTabCombo:
+                    return TableOr(StringId::str_combokey, u"Key combination", u"组合键", chinese);
+                case kTabMacro:
+                    return TableOr(StringId::str_mac_def, u"Macro Set", u"宏设置", chinese);
+                case kTabBasic:
+                    return TableOr(StringId::str_base_fun, u"Base", u"基本功能", chinese);
+                case kTabAdvanced:
+                    return TableOr(StringId::str_advance, u"Advanced", u"高级功能", chinese);
+                default:
+                    return {};
+            }
+        case PanelControl::DisableKey:
+            return TableOr(StringId::str_disable, u"Disable key", u"禁用按键", chinese);
+        case PanelControl::Ok:
+            return TableOr(StringId::str_ok, skin::PopupButtonText(skin::PopupButton::Ok, false),
+                           skin::PopupButtonText(skin::PopupButton::Ok, true), chinese);
+        case PanelControl::Restore:
+            return chinese ? u"恢复默认" : u"Restore";
+        case PanelControl::Close:
+            return std::u16string(skin::PopupButtonText(skin::PopupButton::Close, chinese));
+        case PanelControl::Modifier:
+            switch (index) {
+                case ComboCapture::kCtrl:
+                    return u"Ctrl";
+                case ComboCapture::kAlt:
+                    return u"Alt";
+                case ComboCapture::kShift:
+                    return u"Shift";
+                case ComboCapture::kWin:
+                    return TableOr(StringId::str_win, u"Win", u"Win", chinese);
+                default:
+                    return {};
+            }
+        case PanelControl::KeyBox:
+            return chinese ? u"按键" : u"Key";
+        case PanelControl::BasicList:
+            return TableOr(StringId::str_base_fun, u"Basic functions", u"基本功能", chinese);
+        case PanelControl::GameList:
+            return chinese ? u"游戏" : u"Games";
+        case PanelControl::MacroList:
+            return TableOr(StringId::str_macro_list, u"Macro list", u"宏列表", chinese);
+        case PanelControl::AdvancedChoice:
+        case PanelControl::AdvancedPath:
+        case PanelControl::AdvancedBrowse: {
+            if (!AdvancedRow(index)) {
+                return {};
+            }
+            static constexpr std::u16string_view kEnglish[kAdvancedRowCount] = {
+                u"Play sound", u"Run program", u"Open file", u"Open folder"};
+            static constexpr std::u16string_view kChinese[kAdvancedRowCount] = {
+                u"播放声音", u"运行程序", u"打开文件", u"打开文件夹"};
+            const auto n = static_cast<std::size_t>(index);
+            const std::u16string row = TableOr(kAdvancedRowTexts[n], kEnglish[n], kChinese[n], chinese);
+            if (control == PanelControl::AdvancedChoice) {
+                return row;
+            }
+            // The path and the browse button say which row they belong to.
+            if (control == PanelControl::AdvancedPath) {
+                return row + std::u16string(separator) + (chinese ? u"路径" : u"path");
+            }
+            return (chinese ? u"浏览" : u"Browse") + std::u16string(separator) + row;
+        }
+    }
+    return {};
 }
 
 }  // namespace q350::pages

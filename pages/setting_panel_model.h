@@ -89,4 +89,20 @@ private:
 // The code the basic list gives for a row; 0 when no row is selected (row < 0).
 std::int32_t BasicCodeOfRow(int row);
 
+// The setting panel, its sub-panels and their controls as a screen reader names them.
+enum class PanelControl {
+    Panel,           // the panel itself
+    Tab,             // index: tab 2..5; its sub-panel has the same name
+    DisableKey, Ok, Restore, Close,
+    Modifier,        // index: a ComboCapture::Modifier
+    KeyBox,          // the captured key of the key-combination tab
+    BasicList, GameList, MacroList,
+    AdvancedChoice,  // index: an advanced row 0..3; the row's choice,
+    AdvancedPath,    // the path it shows
+    AdvancedBrowse,  // and its browse button
+};
+// The name in the current language: the language table's words where it has them, the words the
+// panel shows otherwise (in Chinese while chinese is set). Empty for an index out of range.
+std::u16string PanelControlName(PanelControl control, int index, bool chinese);
+
 }  // namespace q350::pages

@@ -42,6 +42,18 @@ Colour ColorBtnFrame(bool selectedLook, bool pressed, bool hover) {
     return Rgb(49, 52, 57);
 }
 
+std::u16string_view PopupButtonText(PopupButton button, bool chinese) {
+    switch (button) {
+        case PopupButton::Ok:
+            return chinese ? u"确定" : u"OK";
+        case PopupButton::Cancel:
+            return chinese ? u"取消" : u"Cancel";
+        case PopupButton::Close:
+            return chinese ? u"关闭" : u"Close";
+    }
+    return {};
+}
+
 InfoBoxLayout InfoLayout(InfoForm form) {
     InfoBoxLayout l;
     l.close = {300, 0, 329, 29};

@@ -79,6 +79,11 @@ struct InfoBoxLayout {
 };
 InfoBoxLayout InfoLayout(InfoForm form);
 
+// The words of the popups' common buttons: the message box's captions, and the name a screen reader
+// gives the close cross, which shows no word.
+enum class PopupButton { Ok, Cancel, Close };
+std::u16string_view PopupButtonText(PopupButton button, bool chinese);
+
 inline constexpr int kInfoCountdownTimer = 2321;
 inline constexpr int kInfoResultOk = 1;
 inline constexpr int kInfoResultOther = 2;

@@ -5,6 +5,7 @@
 
 #include "base/win/module.h"
 #include "lang/language_table.h"
+#include "pages/setting_panel_model.h"
 #include "skin/win/framework/window.h"
 #include "skin/win/info_dlg.h"
 #include "skin/win/framework/win_helpers.h"
@@ -23,9 +24,6 @@ constexpr RowRects kRows[kAdvancedRowCount] = {
     {{41, 89, 127, 109}, {21, 88, 38, 105}, {124, 89, 262, 105}, {273, 86, 349, 108}},
     {{41, 116, 127, 136}, {21, 114, 38, 131}, {124, 116, 262, 132}, {273, 113, 349, 135}},
 };
-constexpr lang::StringId kRowTexts[kAdvancedRowCount] = {
-    lang::StringId::str_advanced_sound, lang::StringId::str_advanced_exe,
-    lang::StringId::str_advanced_file, lang::StringId::str_advanced_dir};
 constexpr COLORREF kLabelColour = RGB(88, 95, 105);
 
 }  // namespace
@@ -42,14 +40,25 @@ void CDlgAdvance::BuildControls() {
         CreateSheetButton(pathBox_[n], hwnd_, kRows[i].path, sheets_, true);
         CreateSheetButton(browse_[n], hwnd_, kRows[i].browse, sheets_, false);
         browse_[n].SetText(browseText);
+        choice_[n].accRole = ROLE_SYSTEM_RADIOBUTTON;  // one row of four holds
+        pathBox_[n].accRole = ROLE_SYSTEM_TEXT;        // shows the row's path
         choice_[n].onClick = [this, i] { Choose(i); };
         browse_[n].onClick = [this, i] { Browse(i); };
     }
 }
 
+void CDlgAdvance::NameControls(bool chinese) {
+    for (int i = 0; i < kAdvancedRowCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        choice_[n].SetAccessibleName(PanelControlName(PanelControl::AdvancedChoice, i, chinese));
+        pathBox_[n].SetAccessibleName(PanelControlName(PanelControl::AdvancedPath, i, chinese));
+        browse_[n].SetAccessibleName(PanelControlName(PanelControl::AdvancedBrowse, i, chinese));
+    }
+}
+
 void CDlgAdvance::PaintOver(HDC dc) {
     for (int i = 0; i < kAdvancedRowCount; ++i) {
-        DrawPanelText(dc, font_.get(), Wide(lang::Str(kRowTexts[i])), kRows[i].label,
+        DrawPanelText(dc, font_.get(), Wide(lang::Str(kAdvancedRowTexts[static_cast<std::size_t>(i)])), kRows[i].label,
                       kLabelColour);
     }
 }

@@ -14,6 +14,7 @@ public:
     explicit CDlgAdvance(int button);
     PanelResult Result() const { return choices_.result(); }
     const AdvancedChoices& choices() const { return choices_; }
+    void NameControls(bool chinese) override;
 
 protected:
     void BuildControls() override;

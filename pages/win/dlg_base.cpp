@@ -41,6 +41,10 @@ void CDlgBase::BuildControls() {
     }
 }
 
+void CDlgBase::NameControls(bool chinese) {
+    list_.SetAccessibleName(PanelControlName(PanelControl::BasicList, 0, chinese));
+}
+
 std::int32_t CDlgBase::SelectedCode() const {
     if (list_.hwnd() == nullptr) {
         return 0;

@@ -12,6 +12,7 @@ public:
     // The function code of the selected row; 0 when none is selected.
     std::int32_t SelectedCode() const;
     ui::CListBoxEx& list() { return list_; }
+    void NameControls(bool chinese) override;
 
 protected:
     void BuildControls() override;

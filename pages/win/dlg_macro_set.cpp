@@ -1,5 +1,6 @@
 #include "pages/win/dlg_macro_set.h"
 
+#include "pages/setting_panel_model.h"
 #include "pages/win/dlg_base.h"
 #include "skin/win/images.h"
 #include "skin/win/skin_ids.h"
@@ -45,6 +46,11 @@ void CDlgMacroSet::BuildControls() {
     }
     gameRow_ = static_cast<int>(SendMessageW(games_.hwnd(), LB_GETCURSEL, 0, 0));
     FillMacros(gameRow_);
+}
+
+void CDlgMacroSet::NameControls(bool chinese) {
+    games_.SetAccessibleName(PanelControlName(PanelControl::GameList, 0, chinese));
+    macros_.SetAccessibleName(PanelControlName(PanelControl::MacroList, 0, chinese));
 }
 
 void CDlgMacroSet::FillMacros(int gameRow) {

@@ -14,6 +14,7 @@ public:
     // Kind 6 with the selected macro's id, or value 0 when no macro is selected.
     PanelResult Result() const;
     int gameRow() const { return gameRow_; }
+    void NameControls(bool chinese) override;
 
 protected:
     void BuildControls() override;

@@ -43,15 +43,6 @@ constexpr wchar_t kSheetStem[] = L"Profile";
 
 constexpr BrowseSpec kProgramBrowse{u"(*.exe)|*.exe||", u".exe", u"", u""};
 
-// A text of the language table, or the built-in one while the table has none.
-std::wstring TableText(lang::StringId id, const wchar_t* english, const wchar_t* chinese) {
-    const std::u16string& s = lang::Str(id);
-    if (!s.empty()) {
-        return Wide(s);
-    }
-    return lang::ChineseTexts() ? chinese : english;
-}
-
 std::wstring TooLongText() {
     return lang::ChineseTexts() ? L"程序路径不能超过 259 个字符。"
                                 : L"The program path cannot be longer than 259 characters.";
@@ -105,10 +96,10 @@ bool CDlgProfile::OnInitDialog() {
     CreateSheetButton(clear_, hwnd_, kClearRect, sheets_, false);
     CreateSheetButton(switch_, hwnd_, kSwitchRect, sheets_, true);
     CreateSheetButton(cancel_, hwnd_, kCancelRect, sheets_, false);
-    cancel_.SetText(TableText(lang::StringId::str_cancel, L"Cancel", L"取消"));
+    cancel_.SetText(Text(Control::Cancel));
     SetCaptionLooks(cancel_);
     CreateSheetButton(ok_, hwnd_, kOkRect, sheets_, false);
-    ok_.SetText(TableText(lang::StringId::str_ok, L"OK", L"确定"));
+    ok_.SetText(Text(Control::Ok));
     SetCaptionLooks(ok_);
     WireClicks();
 
@@ -122,10 +113,27 @@ bool CDlgProfile::OnInitDialog() {
     ShowPath();
     switch_.SetCheck(model_.switchOn() ? 1 : 0);
     // The typing goes to the path at once, with the caret after it.
+    NameControls();
     SetFocus(path_.hwnd());
     const auto end = static_cast<WPARAM>(GetWindowTextLengthW(path_.hwnd()));
     SendMessageW(path_.hwnd(), EM_SETSEL, end, static_cast<LPARAM>(end));
     return false;
+}
+
+std::wstring CDlgProfile::Text(Control control) const {
+    return Wide(model_.controlName(control, lang::ChineseTexts()));
+}
+
+void CDlgProfile::NameControls() {
+    accRole = ROLE_SYSTEM_DIALOG;
+    SetAccessibleName(model_.controlName(Control::Popup, lang::ChineseTexts()));
+    for (auto [control, which] : {std::pair{&close_, Control::Close},
+                                  std::pair{&browse_, Control::Browse},
+                                  std::pair{&clear_, Control::Clear},
+                                  std::pair{&switch_, Control::Switch}}) {
+        control->SetAccessibleName(model_.controlName(which, lang::ChineseTexts()));
+    }
+    path_.SetAccessibleName(model_.controlName(Control::Path, lang::ChineseTexts()));
 }
 
 std::u16string CDlgProfile::AskForProgram() {
@@ -214,17 +222,10 @@ void CDlgProfile::OnPaint() {
     ui::PaintDc dc(hwnd_);
     const RECT client = ClientRect();
     DrawSheet(dc.get(), sheets_.normal(), POINT{0, 0}, client);
-    DrawPanelText(dc.get(), font_.get(),
-                  TableText(lang::StringId::str_profile_title, L"Profile", L"配置文件"), kTitleRect,
-                  kTitleColour, true);
+    DrawPanelText(dc.get(), font_.get(), Text(Control::Title), kTitleRect, kTitleColour, true);
     DrawPanelText(dc.get(), nameFont_.get(), Wide(model_.profileName()), kNameRect, kNameColour);
-    DrawPanelText(dc.get(), font_.get(),
-                  TableText(lang::StringId::str_autopath, L"Program path", L"程序路径"),
-                  kPathLabelRect, kTextColour);
-    DrawPanelText(dc.get(), font_.get(),
-                  TableText(lang::StringId::str_autoswitch, L"Switch profile automatically",
-                            L"自动切换配置文件"),
-                  kSwitchTextRect, kTextColour);
+    DrawPanelText(dc.get(), font_.get(), Text(Control::Path), kPathLabelRect, kTextColour);
+    DrawPanelText(dc.get(), font_.get(), Text(Control::Switch), kSwitchTextRect, kTextColour);
 }
 
 bool CDlgProfile::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {

@@ -42,6 +42,11 @@ protected:
     virtual std::u16string AskForProgram();
 
 private:
+    using Control = ProfilePopupModel::Control;
+    // The popup's words in the current language.
+    std::wstring Text(Control control) const;
+    // Names the popup and the controls that show no word of their own for screen readers.
+    void NameControls();
     // What a click on each of the popup's buttons does.
     void WireClicks();
     void OnOk();

@@ -2,6 +2,8 @@
 
 #include "config/key_tables.h"
 #include "outside/KeyCapture/key_capture.h"
+#include "skin/win/framework/keyboard.h"
+#include "skin/win/framework/win_helpers.h"
 
 namespace q350::pages {
 
@@ -13,6 +15,44 @@ constexpr RECT kKeyTextRect{169, 78, 310, 99};
 constexpr RECT kKeyRedrawRect{168, 77, 328, 102};
 constexpr COLORREF kKeyColour = RGB(23, 148, 195);
 }  // namespace
+
+bool CKeyBox::Create(HWND parent, const RECT& rect) {
+    static const bool registered = ui::RegisterWindowClass(L"Q350KeyBox", 0, nullptr, nullptr);
+    (void)registered;
+    return Window::Create(L"Q350KeyBox", L"", WS_CHILD | WS_VISIBLE, 0, rect, parent, 0);
+}
+
+void CKeyBox::SetKeyName(std::wstring name) {
+    if (name == keyName_) {
+        return;
+    }
+    keyName_ = std::move(name);
+    if (hwnd_ != nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    }
+}
+
+void CKeyBox::OnPaint() {
+    ui::PaintDc dc(hwnd_);  // the tab below shows the key
+}
+
+bool CKeyBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+    switch (msg) {
+        case WM_NCHITTEST:
+            result = HTTRANSPARENT;
+            return true;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The tab below draws what the box shows: it is redrawn with or without the mark.
+            if (const HWND parent = GetParent(hwnd_)) {
+                RECT r = ui::RectIn(hwnd_, parent);
+                InvalidateRect(parent, &r, FALSE);
+            }
+            return false;
+        default:
+            return false;
+    }
+}
 
 CDlgSingleCombo::CDlgSingleCombo()
     : CSubPanel(L"QuorvQ300SingleCombDlg", L"combo", L"Combo") {}
@@ -27,7 +67,16 @@ void CDlgSingleCombo::BuildControls() {
             ShowToggles();
         };
     }
+    keyBox_.Create(hwnd_, kKeyTextRect);
     ShowToggles();
+}
+
+void CDlgSingleCombo::NameControls(bool chinese) {
+    for (int i = 0; i < ComboCapture::kModifierCount; ++i) {
+        toggles_[static_cast<std::size_t>(i)].SetAccessibleName(
+            PanelControlName(PanelControl::Modifier, i, chinese));
+    }
+    keyBox_.SetAccessibleName(PanelControlName(PanelControl::KeyBox, 0, chinese));
 }
 
 void CDlgSingleCombo::ShowToggles() {
@@ -49,11 +98,16 @@ void CDlgSingleCombo::PaintOver(HDC dc) {
 bool CDlgSingleCombo::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     switch (msg) {
         case kMsgHookKey: {
+            if (wp == VK_TAB && ui::FocusMarksShown()) {
+                return true;  // a keyboard user leaving the key box, not a key to capture
+            }
             const auto change = capture_.onKeyEvent(static_cast<int>(wp),
                                                     static_cast<std::uint32_t>(lp & 0xFF));
             if (change == ComboCapture::Change::Modifier) {
                 ShowToggles();
             } else if (change == ComboCapture::Change::Key) {
+                const std::u16string name = KeyName(capture_.key());
+                keyBox_.SetKeyName(std::wstring(name.begin(), name.end()));
                 InvalidateRect(hwnd_, &kKeyRedrawRect, FALSE);
             }
             return true;

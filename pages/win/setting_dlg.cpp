@@ -96,10 +96,29 @@ bool CSettingDlg::OnInitDialog() {
         panel->Create(hwnd_, kSubPanelRect);
         panel->Show(false);
     }
+    NameControls();
     SelectTab(kTabCombo);
     // The panel starts at its open tab.
     SetFocus(tabs_[0].hwnd());
     return false;
+}
+
+void CSettingDlg::NameControls() {
+    const bool zh = host_.chinese();
+    accRole = ROLE_SYSTEM_DIALOG;
+    SetAccessibleName(PanelControlName(PanelControl::Panel, 0, zh));
+    close_.SetAccessibleName(PanelControlName(PanelControl::Close, 0, zh));
+    ok_.SetAccessibleName(PanelControlName(PanelControl::Ok, 0, zh));
+    restore_.SetAccessibleName(PanelControlName(PanelControl::Restore, 0, zh));
+    disable_.SetAccessibleName(PanelControlName(PanelControl::DisableKey, 0, zh));
+    CSubPanel* panels[4] = {&combo_, &macroSet_, &basic_, &advanced_};
+    for (int i = 0; i < 4; ++i) {
+        const std::u16string name = PanelControlName(PanelControl::Tab, kTabCombo + i, zh);
+        tabs_[static_cast<std::size_t>(i)].accRole = ROLE_SYSTEM_PAGETAB;
+        tabs_[static_cast<std::size_t>(i)].SetAccessibleName(name);
+        panels[i]->SetAccessibleName(name);
+        panels[i]->NameControls(zh);
+    }
 }
 
 void CSettingDlg::ApplyHook(SettingPanelModel::Hook hook) {

@@ -38,6 +38,8 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
+    // Names the panel, its sub-panels and their controls for screen readers.
+    void NameControls();
     void SelectTab(int tab);
     void ApplyHook(SettingPanelModel::Hook hook);
     void ShowTabs();

@@ -59,7 +59,9 @@ void DrawPanelText(HDC dc, HFONT font, const std::wstring& text, RECT rect, COLO
 }
 
 CSubPanel::CSubPanel(const wchar_t* windowText, const wchar_t* folder, const wchar_t* stem)
-    : Dialog(ChildTemplate()), windowText_(windowText), folder_(folder), stem_(stem) {}
+    : Dialog(ChildTemplate()), windowText_(windowText), folder_(folder), stem_(stem) {
+    accRole = ROLE_SYSTEM_PROPERTYPAGE;  // the page of a tab
+}
 
 bool CSubPanel::Create(HWND parent, const RECT& rect) {
     if (!CreateModeless(parent)) {

@@ -47,6 +47,8 @@ public:
     bool Create(HWND parent, const RECT& rect);
     void Show(bool shown);
     bool shown() const { return hwnd_ != nullptr && IsWindowVisible(hwnd_); }
+    // Names the sub-panel's controls for screen readers (the setting panel names the sub-panel).
+    virtual void NameControls(bool /*chinese*/) {}
 
 protected:
     bool OnInitDialog() override;

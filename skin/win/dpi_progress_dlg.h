@@ -26,6 +26,15 @@ public:
 
     int FillEdge() const;
 
+    // To a screen reader the indicator is a progress bar named "DPI" whose value is the number it
+    // shows.
+    long AccessibleRole() const override { return ROLE_SYSTEM_PROGRESSBAR; }
+    std::wstring AccessibleName() const override { return L"DPI"; }
+    bool AccessibleValue(std::wstring& shown) const override {
+        shown = std::to_wstring(value * 100);
+        return true;
+    }
+
 protected:
     bool OnInitDialog() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

@@ -39,7 +39,9 @@ public:
     RECT textRect{};
 
     // Named after its caption unless given a name. Without a role of its own a two-state button
-    // is a check box, any other a push button; a checked one says so.
+    // is a check box, any other a push button; a checked one says so (a set page tab that it is
+    // selected). A button given the role of a text only shows its caption: that is its value, and
+    // it cannot be edited.
     CGDIBitmapBtn() { accRole = 0; }
     std::wstring AccessibleName() const override { return accName.empty() ? text_ : accName; }
     long AccessibleRole() const override {
@@ -49,7 +51,20 @@ public:
         return checkMode != 0 ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_PUSHBUTTON;
     }
     long AccessibleState() const override {
-        return checkMode != 0 && checkState != 0 ? STATE_SYSTEM_CHECKED : 0;
+        if (accRole == ROLE_SYSTEM_TEXT) {
+            return STATE_SYSTEM_READONLY;
+        }
+        if (checkMode == 0 || checkState == 0) {
+            return 0;
+        }
+        return accRole == ROLE_SYSTEM_PAGETAB ? STATE_SYSTEM_SELECTED : STATE_SYSTEM_CHECKED;
+    }
+    bool AccessibleValue(std::wstring& value) const override {
+        if (accRole != ROLE_SYSTEM_TEXT) {
+            return SkinButton::AccessibleValue(value);
+        }
+        value = text_;
+        return true;
     }
 
 protected:

@@ -48,10 +48,18 @@ bool CInfoDlg::OnInitDialog() {
     const int screenH = GetSystemMetrics(SM_CYFULLSCREEN);
     SetWindowPos(hwnd_, nullptr, (screenW - size_.cx) / 2, (screenH - size_.cy) / 2, size_.cx,
                  size_.cy, SWP_NOZORDER);
+    const bool zh = SkinChinese();
+    using skin::PopupButton;
     CreateButton(closeButton, layout.close, nullptr);
-    CreateButton(okButton, layout.ok, SkinChinese() ? L"\x786E\x5B9A" : L"OK");
+    CreateButton(okButton, layout.ok, Wide(skin::PopupButtonText(PopupButton::Ok, zh)).c_str());
     if (layout.cancel)
-        CreateButton(cancelButton, *layout.cancel, SkinChinese() ? L"\x53D6\x6D88" : L"Cancel");
+        CreateButton(cancelButton, *layout.cancel,
+                     Wide(skin::PopupButtonText(PopupButton::Cancel, zh)).c_str());
+    // A screen reader hears the message as the box's name; the buttons by their captions, the
+    // close cross by the name of its action.
+    accRole = ROLE_SYSTEM_DIALOG;
+    accName = message;
+    closeButton.SetAccessibleName(skin::PopupButtonText(PopupButton::Close, zh));
     if (autoClose) {
         okButton.SetText(Wide(countdown_.Start()));
         countdown = countdown_.remaining();

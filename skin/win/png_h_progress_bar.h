@@ -14,7 +14,8 @@ public:
     CPngHProgressBar() { accRole = ROLE_SYSTEM_PROGRESSBAR; }
     // A bar that follows the pointer is a slider; its value is its position either way.
     long AccessibleRole() const override {
-        return interactive != 0 ? ROLE_SYSTEM_SLIDER : ROLE_SYSTEM_PROGRESSBAR;
+        return interactive != 0 && disabledInput == 0 ? ROLE_SYSTEM_SLIDER
+                                                      : ROLE_SYSTEM_PROGRESSBAR;
     }
     bool AccessibleValue(std::wstring& value) const override {
         value = std::to_wstring(pos);

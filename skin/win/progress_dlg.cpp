@@ -1,5 +1,6 @@
 #include "skin/win/progress_dlg.h"
 
+#include "lang/language_table.h"
 #include "skin/geometry.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/images.h"
@@ -22,6 +23,11 @@ constexpr RECT kBarRect{35, 47, 295, 56};
 
 CProgressDlg::CProgressDlg() : Dialog(ProgressTemplate()) {}
 
+const wchar_t* CProgressDlg::ShownText() {
+    return SkinChinese() ? L"\x66F4\x65B0\x8FDB\x884C\x4E2D\xFF0C\x8BF7\x7A0D\x5019..."
+                         : L"Updating is in progress, please wait\x2026";
+}
+
 bool CProgressDlg::OnInitDialog() {
     SetWindowTextW(hwnd_, L"QuorvQ300ProcessDlg");
     background_ = LoadImageFile(ProgramFolder() + L"skins\\ProgressBar\\Progress_Normal.png");
@@ -38,6 +44,13 @@ bool CProgressDlg::OnInitDialog() {
         bar_.pos = 0;
         bar_.disabledInput = 1;
     }
+    // Read as a dialog named after what it says, holding a progress bar.
+    accRole = ROLE_SYSTEM_DIALOG;
+    accName = ShownText();
+    const std::u16string& progress = lang::Str(lang::StringId::str_probar_title);
+    bar_.SetAccessibleName(!progress.empty() ? std::u16string_view(progress)
+                           : SkinChinese()   ? std::u16string_view(u"进度")
+                                             : std::u16string_view(u"Progress"));
     // Come to the front even when another program holds the foreground.
     const HWND fg = GetForegroundWindow();
     const DWORD fgThread = fg ? GetWindowThreadProcessId(fg, nullptr) : 0;
@@ -57,9 +70,7 @@ void CProgressDlg::OnPaint() {
     const RECT rc = ClientRect();
     if (background_)
         g.DrawImage(background_.get(), 0, 0, rc.right, rc.bottom);
-    const wchar_t* text = SkinChinese()
-                              ? L"\x66F4\x65B0\x8FDB\x884C\x4E2D\xFF0C\x8BF7\x7A0D\x5019..."
-                              : L"Updating is in progress, please wait\x2026";
+    const wchar_t* text = ShownText();
     const Gdiplus::FontFamily* family = Gdiplus::FontFamily::GenericSansSerif();
     Gdiplus::Font font(family, 8);
     Gdiplus::SolidBrush grey(Gdiplus::Color(0xFF808080));

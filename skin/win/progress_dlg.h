@@ -22,6 +22,8 @@ protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
 private:
+    // The words the dialog shows in the current language.
+    static const wchar_t* ShownText();
     bool DrawsItself() const override { return true; }
     void OnPaint() override;
 

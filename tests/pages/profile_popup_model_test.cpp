@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "base/utf.h"
+#include "lang/language_table.h"
 
 namespace q350::pages {
 namespace {
@@ -167,6 +169,30 @@ TEST_F(ProfilePopupTest, AFailedStoreIsReportedAndTheChoiceHoldsForThisRun) {
     EXPECT_EQ(AutoSwitchProgram(table->slots[1]), u"game.exe");
     // No way to store at all counts as not saved.
     EXPECT_EQ(popup.ok(*table, {}), ProfilePopupModel::Outcome::NotSaved);
+}
+
+TEST_F(ProfilePopupTest, NamesSayWhoseProfileAndFollowTheTableAndTheLanguage) {
+    using Control = ProfilePopupModel::Control;
+    const lang::LanguageTable saved = lang::TheLanguage().table;
+    lang::TheLanguage().table.clear();
+    const ProfilePopupModel popup(*table, 2);
+    EXPECT_EQ(popup.controlName(Control::Popup, false), u"Profile: Profile3");
+    EXPECT_EQ(popup.controlName(Control::Popup, true), u"配置文件\uFF1AProfile3");
+    // Without the table every control still has a name of its own in either language.
+    for (bool chinese : {false, true}) {
+        std::set<std::u16string> names;
+        for (Control c : {Control::Popup, Control::Title, Control::Close, Control::Path,
+                          Control::Browse, Control::Clear, Control::Switch, Control::Ok,
+                          Control::Cancel}) {
+            const std::u16string name = popup.controlName(c, chinese);
+            EXPECT_FALSE(name.empty());
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), 9u);
+    }
+    lang::TheLanguage().table.set(lang::StringId::str_autopath, u"Program to follow");
+    EXPECT_EQ(popup.controlName(Control::Path, false), u"Program to follow");
+    lang::TheLanguage().table = saved;
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "config/function_catalog.h"
 #include "config/key_tables.h"
+#include "lang/language_table.h"
 #include "pages/assign_panels_model.h"
 
 namespace q350::pages {
@@ -146,6 +151,81 @@ TEST(BasicRows, RowsDoWhatTheirTextsSay) {
     for (const BasicRow& row : kBasicRows) {
         EXPECT_FALSE(FunctionName(row.code, false).empty()) << row.code;
     }
+}
+
+// ---- names for screen readers ---------------------------------------------------------------------
+
+// The names of every control one tab shows together with the panel's own, which a reader must be
+// able to tell apart.
+std::set<std::u16string> NamesOnTab(int tab, bool chinese, std::size_t& count) {
+    std::vector<std::u16string> names = {
+        PanelControlName(PanelControl::Panel, 0, chinese),
+        PanelControlName(PanelControl::DisableKey, 0, chinese),
+        PanelControlName(PanelControl::Ok, 0, chinese),
+        PanelControlName(PanelControl::Restore, 0, chinese),
+        PanelControlName(PanelControl::Close, 0, chinese)};
+    for (int t = kTabCombo; t <= kTabAdvanced; ++t) {
+        names.push_back(PanelControlName(PanelControl::Tab, t, chinese));
+    }
+    if (tab == kTabCombo) {
+        for (int m = 0; m < ComboCapture::kModifierCount; ++m) {
+            names.push_back(PanelControlName(PanelControl::Modifier, m, chinese));
+        }
+        names.push_back(PanelControlName(PanelControl::KeyBox, 0, chinese));
+    } else if (tab == kTabMacro) {
+        names.push_back(PanelControlName(PanelControl::GameList, 0, chinese));
+        names.push_back(PanelControlName(PanelControl::MacroList, 0, chinese));
+    } else if (tab == kTabAdvanced) {
+        for (int row = 0; row < kAdvancedRowCount; ++row) {
+            for (PanelControl c : {PanelControl::AdvancedChoice, PanelControl::AdvancedPath,
+                                   PanelControl::AdvancedBrowse}) {
+                names.push_back(PanelControlName(c, row, chinese));
+            }
+        }
+    }
+    count = names.size();
+    std::set<std::u16string> distinct;
+    for (const std::u16string& n : names) {
+        if (!n.empty()) {
+            distinct.insert(n);
+        }
+    }
+    return distinct;
+}
+
+TEST(PanelControlNames, EveryControlOfATabHasItsOwnNameWithOrWithoutTheLanguageTable) {
+    const lang::LanguageTable saved = lang::TheLanguage().table;
+    for (bool withTable : {false, true}) {
+        lang::TheLanguage().table.clear();
+        if (withTable) {
+            lang::TheLanguage().table.set(lang::StringId::str_combokey, u"Key combination");
+            lang::TheLanguage().table.set(lang::StringId::str_advanced_exe, u"Run program");
+            lang::TheLanguage().table.set(lang::StringId::str_win, u"Windows key");
+        }
+        for (bool chinese : {false, true}) {
+            for (int tab = kTabCombo; tab <= kTabAdvanced; ++tab) {
+                SCOPED_TRACE(testing::Message() << "tab " << tab << (chinese ? " zh" : " en")
+                                                << (withTable ? " table" : " no table"));
+                std::size_t count = 0;
+                EXPECT_EQ(NamesOnTab(tab, chinese, count).size(), count)
+                    << "a name is empty or said twice";
+            }
+        }
+    }
+    // The table's words win; the language decides the panel's own words.
+    EXPECT_EQ(PanelControlName(PanelControl::Tab, kTabCombo, false), u"Key combination");
+    EXPECT_EQ(PanelControlName(PanelControl::AdvancedBrowse, 1, false), u"Browse: Run program");
+    EXPECT_EQ(PanelControlName(PanelControl::AdvancedPath, 1, true), u"Run program\uFF1A路径");
+    EXPECT_EQ(PanelControlName(PanelControl::Modifier, ComboCapture::kWin, false), u"Windows key");
+    EXPECT_NE(PanelControlName(PanelControl::KeyBox, 0, true),
+              PanelControlName(PanelControl::KeyBox, 0, false));
+    // Indexes outside the panel name nothing rather than something else.
+    EXPECT_EQ(PanelControlName(PanelControl::Tab, kTabNone, false), u"");
+    EXPECT_EQ(PanelControlName(PanelControl::Tab, kTabAdvanced + 1, false), u"");
+    EXPECT_EQ(PanelControlName(PanelControl::Modifier, ComboCapture::kModifierCount, false), u"");
+    EXPECT_EQ(PanelControlName(PanelControl::AdvancedChoice, kAdvancedRowCount, false), u"");
+    EXPECT_EQ(PanelControlName(PanelControl::AdvancedBrowse, -1, true), u"");
+    lang::TheLanguage().table = saved;
 }
 
 }  // namespace

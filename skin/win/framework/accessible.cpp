@@ -20,12 +20,14 @@ bool IsSelf(const VARIANT& child) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// The client-area object of one window. It holds the window's handle, not its object, and finds
-// the object again at every question: a screen reader may keep it after the window is gone, and
-// then the standard object answers (with its own errors).
+// The client-area object of one window, or the window object of a named popup (which answers
+// only its name: the rest of a window object is the system's). It holds the window's handle, not
+// its object, and finds the object again at every question: a screen reader may keep it after the
+// window is gone, and then the standard object answers (with its own errors).
 class WindowAccessible final : public IAccessible {
 public:
-    WindowAccessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
+    WindowAccessible(HWND hwnd, IAccessible* standard, bool clientArea)
+        : hwnd_(hwnd), standard_(standard), clientArea_(clientArea) {}
     WindowAccessible(const WindowAccessible&) = delete;
     WindowAccessible& operator=(const WindowAccessible&) = delete;
 
@@ -80,7 +82,7 @@ public:
         return Text(w->AccessibleName(), name);
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
-        const Window* w = Self(child);
+        const Window* w = clientArea_ ? Self(child) : nullptr;
         if (w == nullptr) {
             return standard_->get_accRole(child, role);
         }
@@ -93,17 +95,21 @@ public:
     }
     STDMETHODIMP get_accState(VARIANT child, VARIANT* state) override {
         const HRESULT hr = standard_->get_accState(child, state);
-        const Window* w = Self(child);
+        const Window* w = clientArea_ ? Self(child) : nullptr;
         if (w == nullptr || state == nullptr) {
             return hr;
         }
-        const long own = SUCCEEDED(hr) && state->vt == VT_I4 ? state->lVal : 0;
+        long own = SUCCEEDED(hr) && state->vt == VT_I4 ? state->lVal : 0;
+        // A control on a hidden page is out of sight even while its own style says visible.
+        if (!IsWindowVisible(hwnd_)) {
+            own |= STATE_SYSTEM_INVISIBLE;
+        }
         state->vt = VT_I4;
         state->lVal = own | w->AccessibleState();
         return S_OK;
     }
     STDMETHODIMP get_accValue(VARIANT child, BSTR* value) override {
-        const Window* w = Self(child);
+        const Window* w = clientArea_ ? Self(child) : nullptr;
         std::wstring text;
         if (w == nullptr || !w->AccessibleValue(text)) {
             return standard_->get_accValue(child, value);
@@ -184,6 +190,7 @@ private:
 
     HWND hwnd_;
     IAccessible* standard_;  // owned
+    bool clientArea_;
     std::atomic<ULONG> references_{1};
 };
 
@@ -198,20 +205,30 @@ bool AccessibleEdit::AccessibleValue(std::wstring& value) const {
 }
 
 bool AnswerAccessibleObject(Window& window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-    if (msg != WM_GETOBJECT || static_cast<LONG>(lp) != OBJID_CLIENT ||
-        window.AccessibleRole() == 0) {
+    if (msg != WM_GETOBJECT || window.AccessibleRole() == 0) {
+        return false;
+    }
+    const LONG objectId = static_cast<LONG>(lp);
+    // A popup is announced by its window object's name as it comes up: a popup of the program
+    // carries its own there (its window text is a fixed class-like title).
+    const bool namedPopup =
+        objectId == OBJID_WINDOW &&
+        (GetWindowLongPtrW(window.hwnd(), GWL_STYLE) & WS_CHILD) == 0 &&
+        !window.AccessibleName().empty();
+    if (objectId != OBJID_CLIENT && !namedPopup) {
         return false;
     }
     // The system's object for the window's class (for a superclass, the class it copies). The
     // interface id comes from the header's declaration: the import library's copy of it is no
     // interface id at all.
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window.hwnd(), OBJID_CLIENT, __uuidof(IAccessible),
+    if (FAILED(CreateStdAccessibleObject(window.hwnd(), objectId, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))) ||
         standard == nullptr) {
         return false;
     }
-    auto* object = new (std::nothrow) WindowAccessible(window.hwnd(), standard);
+    auto* object =
+        new (std::nothrow) WindowAccessible(window.hwnd(), standard, objectId == OBJID_CLIENT);
     if (object == nullptr) {
         standard->Release();
         return false;

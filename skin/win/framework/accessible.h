@@ -11,8 +11,9 @@
 
 namespace q350::ui {
 
-// Answers WM_GETOBJECT for the client area of a window with a role; false for any other message,
-// object or window (the default handling answers those).
+// Answers WM_GETOBJECT for the client area of a window with a role, and for the window object of a
+// popup with a role and a name (its name only); false for any other message, object or window (the
+// default handling answers those).
 bool AnswerAccessibleObject(Window& window, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
 // A system edit box made by a page, bound to the framework (subclassed, its behaviour untouched)

@@ -520,7 +520,8 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!handled) {
         ++d->dispatching_;
         try {
-            handled = d->HandleCommon(msg, result) || d->OnMessage(msg, wp, lp, result);
+            handled = AnswerAccessibleObject(*d, msg, wp, lp, result) ||
+                      d->HandleCommon(msg, result) || d->OnMessage(msg, wp, lp, result);
         } catch (...) {
             handled = false;
         }

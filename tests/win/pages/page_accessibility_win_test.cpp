@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "config/profile_files.h"
-#include "lang/language_table.h"
-#include "lang/win/shared_xml_reader.h"
 #include "pages/win/color_set_dlg.h"
 #include "pages/win/dlg_main_set.h"
 #include "pages/win/dlg_support.h"
@@ -22,99 +20,19 @@
 #include "pages/win/sts_dlg.h"
 #include "skin/win/framework/gdi.h"
 #include "skin/win/images.h"
+#include "tests/win/pages/accessible_reading.h"
 #include "tests/win/pages/page_test_host.h"
-#include "tests/win/skin/accessible_walk.h"
 
 namespace q350::pages {
 namespace {
 
-using q350::test::AccessibleElement;
-using q350::test::AccessibleTree;
-using q350::test::IsInteractiveRole;
-
-enum class Language { English, Chinese };
-
-// Loads a language file of the program into the process's table, as the language menu does.
-bool UseLanguage(Language language) {
-    const std::wstring file =
-        ui::ProgramFolder() + (language == Language::Chinese ? L"Language\\sc.xml"
-                                                             : L"Language\\en.xml");
-    lang::LanguageState& state = lang::TheLanguage();
-    state.chineseFlag = language == Language::Chinese ? 1 : 0;
-    return state.table.load(lang::TheXmlReader(), std::filesystem::path(file));
-}
-
-// What the walk found on a page.
-struct Reading {
-    std::vector<AccessibleElement> elements;
-    int interactive = 0;
-    std::vector<std::wstring> faults;  // unnamed controls, controls read as a bare client area
-
-    // The first element of a role with that name, or null.
-    const AccessibleElement* find(long role, const std::wstring& name) const {
-        for (const AccessibleElement& e : elements) {
-            if (e.role == role && e.name == name) {
-                return &e;
-            }
-        }
-        return nullptr;
-    }
-    int count(long role) const {
-        int n = 0;
-        for (const AccessibleElement& e : elements) {
-            n += e.role == role ? 1 : 0;
-        }
-        return n;
-    }
-};
-
-std::wstring Describe(const AccessibleElement& e) {
-    wchar_t cls[64] = {};
-    GetClassNameW(e.window, cls, 64);
-    RECT r{};
-    GetWindowRect(e.window, &r);
-    return std::wstring(cls) + L" at " + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) +
-           L" role " + std::to_wstring(e.role) + L" name \"" + e.name + L"\"";
-}
-
-// Walks a page: every visible control of the framework (every child window that is not a plain
-// system picture or text) must be named and have a role other than the bare client area.
-Reading Read(HWND page) {
-    Reading reading;
-    reading.elements = AccessibleTree(page);
-    for (const AccessibleElement& e : reading.elements) {
-        if ((e.state & STATE_SYSTEM_INVISIBLE) != 0) {
-            continue;
-        }
-        const bool framework = ui::Window::FromHandle(e.window) != nullptr && e.window != page;
-        if (framework && e.role == ROLE_SYSTEM_CLIENT) {
-            reading.faults.push_back(L"bare client area: " + Describe(e));
-        }
-        if (IsInteractiveRole(e.role)) {
-            ++reading.interactive;
-            if (!e.hasName) {
-                reading.faults.push_back(L"no name: " + Describe(e));
-            }
-        }
-    }
-    return reading;
-}
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        out += c < 128 ? static_cast<char>(c) : '?';
-    }
-    return out;
-}
-
-std::string Faults(const Reading& reading) {
-    std::string text;
-    for (const std::wstring& f : reading.faults) {
-        text += Narrow(f) + "\n";
-    }
-    return text;
-}
+using test::AccessibleElement;
+using test::Faults;
+using test::Language;
+using test::Narrow;
+using test::Read;
+using test::Reading;
+using test::UseLanguage;
 
 class PageAccessibility : public ::testing::Test {
 protected:
@@ -264,11 +182,5 @@ TEST_F(PageAccessibility, ChoicesSayWhichHoldsAndValuesFollowTheControls) {
 }  // namespace q350::pages
 
 int main(int argc, char** argv) {
-    q350::ui::SetProgramFolder(Q350_PROGRAM_FOLDER);
-    q350::ui::GdiplusSession gdiplus;
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    CoUninitialize();
-    return result;
+    return q350::pages::test::RunWalkTests(argc, argv, Q350_PROGRAM_FOLDER);
 }

@@ -151,6 +151,7 @@ inline bool IsInteractiveRole(long role) {
         case ROLE_SYSTEM_TEXT:
         case ROLE_SYSTEM_LIST:
         case ROLE_SYSTEM_COMBOBOX:
+        case ROLE_SYSTEM_HOTKEYFIELD:
             return true;
         default:
             return false;
