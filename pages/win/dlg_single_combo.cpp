@@ -45,7 +45,7 @@ bool CKeyBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
         case WM_KILLFOCUS:
             // The tab below draws what the box shows: it is redrawn with or without the mark.
             if (const HWND parent = GetParent(hwnd_)) {
-                RECT r = ui::RectIn(hwnd_, parent);
+                RECT r = ui::RectIn<RECT>(hwnd_, parent);
                 InvalidateRect(parent, &r, FALSE);
             }
             return false;

@@ -58,9 +58,23 @@ im = Image.open(path).convert("RGB")
 print(sum(1 for i in range(x, x + w) for j in range(y, y + h) if im.getpixel((i, j)) == want))
 PY
 }
-word7() {
-  e2e_dump "$state" | awk '/^Buttons of mode/ { mode = $4 + 0 }
-    $1 == "button" && $2 + 0 == 7 && mode == 0 { print $4; exit }'
+# word B: the mouse's word for its button B in mode 0.
+word() {
+  e2e_dump "$state" | awk -v b="$1" '/^Buttons of mode/ { mode = $4 + 0 }
+    $1 == "button" && $2 + 0 == b && mode == 0 { print $4; exit }'
+}
+word7() { word 7; }
+# apply_by_keys WHAT: Tab to Apply, Enter, and wait until Profile1.cfg is written again.
+apply_by_keys() {
+  local before deadline
+  before=$(mtime "$app/Profile/Profile1.cfg")
+  tab_to "$E2E_TITLE" "$APPLY_X" "$APPLY_Y" "Apply ($1)"
+  key Return
+  deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ] && [ "$(mtime "$app/Profile/Profile1.cfg")" = "$before" ]; do
+    sleep 0.3
+  done
+  sleep 2  # the download's progress box closes
 }
 
 app=$(e2e_app_folder keyboard)
@@ -143,6 +157,32 @@ read -r fx fy fw fh <<<"$page_focus"
   e2e_fail "Ctrl+Tab did not focus a control of the next page (focus at '$page_focus')"
 key ctrl+shift+Tab
 sleep 0.5
-tab_to "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" "the label again after Ctrl+Shift+Tab"
+
+# A key combination by keyboard: the sixth label's panel, Tab to the key box (the capture takes
+# keys only there), Ctrl+C, Tab leaves the box without becoming the key, OK, Apply.
+LABEL6_X=$((602 + 17))
+KEYBOX_X=$((239 + 21))
+KEYBOX_Y=$((88 + 74))
+tab_to "$E2E_TITLE" "$LABEL6_X" "$LABEL7_Y" "the sixth button's label after Ctrl+Shift+Tab"
+key Return
+if input wait "$PANEL" 10; then
+  panel_id=$(xdotool search --onlyvisible --name "^$PANEL\$" | head -n 1)
+  xdotool mousemove --window "$panel_id" 200 20
+  sleep 0.4
+  tab_to "$PANEL" "$KEYBOX_X" "$KEYBOX_Y" "the key box"
+  key ctrl+c
+  sleep 0.5
+  e2e_shot "$panel_id" "$shots/keyboard-focus-key-box.png"
+  key Tab
+  focus_holds "$PANEL" "$KEYBOX_X" "$KEYBOX_Y" && e2e_fail "Tab did not leave the key box"
+  tab_to "$PANEL" 354 271 "OK of the panel (combination)"
+  key Return
+  input gone "$PANEL" 5 || e2e_fail "Enter on OK did not close the setting panel (combination)"
+else
+  e2e_fail "Enter on the sixth label did not open the setting panel"
+fi
+e2e_pointer_away "$id"
+apply_by_keys "combination"
+[ "$(word 6)" = 0x06020002 ] || e2e_fail "the mouse holds $(word 6) for button 6, not Ctrl + C"
 
 e2e_finish
