@@ -191,29 +191,37 @@ void ShowFocusMarks(bool shown) {
     }
 }
 
-bool IsFocusStop(HWND window) {
-    if (window == nullptr || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
+namespace {
+// A stop but for being shown: enabled, bound, of an interactive role and not unavailable.
+bool CanBeStop(HWND window) {
+    if (window == nullptr || !IsWindowEnabled(window)) {
         return false;
     }
     const Window* w = Window::FromHandle(window);
     return w != nullptr && IsInteractiveRole(w->AccessibleRole()) &&
            (w->AccessibleState() & STATE_SYSTEM_UNAVAILABLE) == 0;
 }
+}  // namespace
+
+bool IsFocusStop(HWND window) {
+    return window != nullptr && IsWindowVisible(window) && CanBeStop(window);
+}
 
 std::vector<HWND> FocusStops(HWND root) {
     std::vector<HWND> stops;
     std::vector<skin::Rect> rects;
-    // Children are searched on: a stop's own children (a slider's thumb) are part of it.
+    // Children are searched on: a stop's own children (a slider's thumb) are part of it. Only
+    // the children's own visibility counts: a dialog is not shown yet while it sets its focus.
     struct Walk {
         std::vector<HWND>& stops;
         std::vector<skin::Rect>& rects;
         void Into(HWND parent) {
             for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
                  child = GetWindow(child, GW_HWNDNEXT)) {
-                if (!IsWindowVisible(child)) {
+                if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) == 0) {
                     continue;
                 }
-                if (IsFocusStop(child)) {
+                if (CanBeStop(child)) {
                     RECT r{};
                     GetWindowRect(child, &r);
                     stops.push_back(child);

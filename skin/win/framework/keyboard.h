@@ -44,7 +44,8 @@ bool HandleKeyboard(const MSG& message);
 // Whether a window is a focus stop: visible (with its parents), enabled, bound to the framework
 // and of an interactive role that is not unavailable.
 bool IsFocusStop(HWND window);
-// The focus stops among the descendants of root, in reading order (screen positions).
+// The focus stops among the descendants of root, in reading order (screen positions); root itself
+// need not be shown yet.
 std::vector<HWND> FocusStops(HWND root);
 // Moves the focus from the stop holding it to the next (or previous) stop of its top-level
 // window; false when that window has none.
