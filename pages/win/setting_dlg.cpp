@@ -139,6 +139,10 @@ void CSettingDlg::UpdateCapture() {
     const HWND keyBox = combo_.keyBox();
     const bool on = captureWanted_ &&
                     (!ui::FocusMarksShown() || (keyBox != nullptr && GetFocus() == keyBox));
+    if (on == capturing_) {
+        return;
+    }
+    capturing_ = on;
     if (on) {
         host_.setKeyReceiver(combo_.hwnd());
     }
@@ -161,6 +165,7 @@ void CSettingDlg::ShowTabs() {
 }
 
 void CSettingDlg::Finish(bool ok) {
+    capturing_ = false;
     host_.setKeyDelivery(false);
     End(ok ? IDOK : IDCANCEL);
 }

@@ -64,6 +64,7 @@ private:
     PanelResult result_;
     HWND page_ = nullptr;
     bool captureWanted_ = false;  // the combination's tab is open
+    bool capturing_ = false;      // the hook delivers keys to the combination
 
     PanelSheets sheets_;
     ui::Font font_;

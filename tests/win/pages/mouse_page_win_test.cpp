@@ -13,6 +13,7 @@
 #include "outside/KeyCapture/key_capture.h"
 #include "pages/win/dlg_main_set.h"
 #include "pages/win/setting_dlg.h"
+#include "skin/win/framework/keyboard.h"
 #include "pages/win/skin_menu_library.h"
 #include "tests/win/pages/page_test_host.h"
 #include "skin/win/framework/gdi.h"
@@ -80,16 +81,22 @@ protected:
         page_ = CreateWindowExW(0, L"STATIC", L"page", WS_POPUP | WS_VISIBLE, 0, 0, 925, 457,
                                 nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(page_, nullptr);
+        ui::ShowFocusMarks(false);  // a pointer user, unless a test moves the focus by keys
     }
-    void TearDown() override { DestroyWindow(page_); }
+    void TearDown() override {
+        DestroyWindow(page_);
+        ui::ShowFocusMarks(false);
+    }
     HWND page_ = nullptr;
     RecordingHost host;
 };
 
-TEST_F(PanelWin, DialogKeysNeverEndThePanelAndDisableKeyWinsAtOk) {
+TEST_F(PanelWin, EnterAndSpaceNeverEndThePanelAndDisableKeyWinsAtOk) {
     ScriptedPanel panel(host, 4, {
         [](ScriptedPanel& p) {
-            for (UINT vk : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
+            // The focus is on the open tab: the keys click it again, nothing ends.
+            EXPECT_EQ(GetFocus(), ControlAt(p.hwnd(), kComboTab));
+            for (UINT vk : {VK_RETURN, VK_SPACE}) {
                 PostKey(p.hwnd(), vk);
                 PostKey(ControlAt(p.hwnd(), kOk), vk);
             }
@@ -105,6 +112,33 @@ TEST_F(PanelWin, DialogKeysNeverEndThePanelAndDisableKeyWinsAtOk) {
     EXPECT_TRUE(panel.aliveAfterKeys);
     EXPECT_EQ(panel.result().value, 7);
     EXPECT_EQ(panel.result().kind, kResultDisable);
+}
+
+TEST_F(PanelWin, WithTheKeyboardEscapeCancelsAndTheCaptureWaitsForTheKeyBox) {
+    bool captureBeforeBox = true;
+    bool captureInBox = false;
+    ScriptedPanel panel(host, 4, {
+        [](ScriptedPanel& p) { PostKey(p.hwnd(), VK_TAB); },  // the keyboard moves the focus
+        [&](ScriptedPanel& p) {
+            EXPECT_TRUE(ui::FocusMarksShown());
+            captureBeforeBox = !host.delivery.empty() && host.delivery.back();
+            SetFocus(p.combo().keyBox());
+        },
+        [&](ScriptedPanel& p) {
+            captureInBox = !host.delivery.empty() && host.delivery.back();
+            EXPECT_EQ(host.receiver, p.combo().hwnd());
+            PostKey(p.hwnd(), VK_ESCAPE);  // taken by the capture: the panel stays
+        },
+        [&](ScriptedPanel& p) {
+            ASSERT_TRUE(IsWindow(p.hwnd()));
+            SetFocus(ControlAt(p.hwnd(), kOk));  // out of the key box: the capture stops
+            PostKey(p.hwnd(), VK_ESCAPE);
+        },
+    });
+    EXPECT_FALSE(panel.Run(page_));
+    EXPECT_FALSE(captureBeforeBox);
+    EXPECT_TRUE(captureInBox);
+    EXPECT_FALSE(host.delivery.back());
 }
 
 TEST_F(PanelWin, KeysFromTheHookMakeACombinationAndDeliveryFollowsTheTab) {
