@@ -72,6 +72,7 @@ pages::CPageBase* MainPages::Make(Page p) {
         made = std::make_unique<pages::CStsDlg>(*this, zh);
     }
     made->Create(main_, area_);
+    made->SetAccessibleName(MainControlName(MainControl::PageTab, TabOfPageIndex(index), chinese()));
     pages_[index] = std::move(made);
     if (p == Page::Support) {
         static_cast<pages::CDlgSupport*>(pages_[index].get())->SetFirmwareText(firmwareText_);
@@ -99,8 +100,9 @@ void MainPages::ShowRecord() {
 }
 
 void MainPages::LanguageChanged() {
-    for (auto& page : pages_) {
-        if (page) {
+    for (int i = 0; i < kPageCount; ++i) {
+        if (auto& page = pages_[i]) {
+            page->SetAccessibleName(MainControlName(MainControl::PageTab, TabOfPageIndex(i), chinese()));
             page->LanguageChanged();
         }
     }

@@ -1,6 +1,7 @@
 #include "app/win/q350_config_app.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "app/startup.h"
 #include "app/win/q350_config_dlg.h"
@@ -17,6 +18,25 @@ namespace q350::app {
 namespace {
 constexpr DWORD kAllControlClasses = 0xFF;
 constexpr wchar_t kEnglishFile[] = L"Language\\en.xml";
+
+// The UI thread is a single-threaded COM apartment for as long as the program runs: a screen
+// reader in another process gets the controls' accessible objects marshalled from it, and the
+// shell's file dialogs and program starts expect one.
+class ComApartment {
+public:
+    ComApartment()
+        : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComApartment() {
+        if (ok_) {
+            CoUninitialize();
+        }
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool ok_;
+};
 }  // namespace
 
 bool CQ350ConfigApp::AnotherCopyRuns() {
@@ -44,6 +64,7 @@ bool CQ350ConfigApp::FindProgramFolder() {
 }
 
 int CQ350ConfigApp::Run() {
+    const ComApartment apartment;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = kAllControlClasses;

@@ -260,6 +260,8 @@ void CQ350ConfigDlg::CreateButtons() {
                             kLanguageFlagRect.width(), kLanguageFlagRect.height(), hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFlagControlId)),
                             GetModuleHandleW(nullptr), nullptr);
+    flagObject_.accRole = ROLE_SYSTEM_GRAPHIC;
+    flagObject_.Subclass(flag_);
     if (flagBitmap_) {
         SendMessageW(flag_, STM_SETIMAGE, IMAGE_BITMAP,
                      reinterpret_cast<LPARAM>(flagBitmap_.get()));
@@ -299,6 +301,7 @@ void CQ350ConfigDlg::NameControls() {
     minimise_.SetAccessibleName(MainControlName(MainControl::Minimise, 0, zh));
     close_.SetAccessibleName(MainControlName(MainControl::Close, 0, zh));
     language_.SetAccessibleName(MainControlName(MainControl::Language, 0, zh));
+    flagObject_.SetAccessibleName(MainControlName(MainControl::Language, 0, zh));
 }
 
 void CQ350ConfigDlg::CreatePopupsAndPages() {
@@ -546,6 +549,17 @@ void CQ350ConfigDlg::WireClicks() {
                 RefreshSettingPages();
             }
         };
+        // On the open page's tab the arrows open the tab beside it, which keeps the focus.
+        pageTabs_[tab].onArrowKey = [this, tab](UINT key) {
+            const bool back = key == VK_LEFT || key == VK_UP;
+            if (!back && key != VK_RIGHT && key != VK_DOWN) {
+                return false;
+            }
+            const int next = skin::NextStop(kPageCount, tab, back);
+            pageTabs_[next].onClick();
+            SetFocus(pageTabs_[next].hwnd());
+            return true;
+        };
     }
     for (int tab = 0; tab < kProfileTabCount; ++tab) {
         profileTabs_[tab].onClick = [this, tab] {
@@ -556,16 +570,24 @@ void CQ350ConfigDlg::WireClicks() {
 }
 
 std::vector<HWND> CQ350ConfigDlg::TabStops() const {
-    std::vector<HWND> stops =
+    // The open page's tab (the arrows choose another), the page, the profile tabs and Apply, then
+    // the language and the window's own buttons.
+    std::vector<HWND> stops;
+    const int openTab = TabOfPageIndex(model_.selectedPage());
+    if (openTab >= 0 && openTab < kPageCount && ui::IsFocusStop(pageTabs_[openTab].hwnd())) {
+        stops.push_back(pageTabs_[openTab].hwnd());
+    }
+    const std::vector<HWND> page =
         ui::FocusStops(pages_.window(static_cast<Page>(model_.selectedPage())));
+    stops.insert(stops.end(), page.begin(), page.end());
     for (const ui::CIrrButton& tab : profileTabs_) {
-        if (ui::IsFocusStop(tab.hwnd())) {
-            stops.push_back(tab.hwnd());
-        }
+        stops.push_back(tab.hwnd());
     }
-    if (ui::IsFocusStop(apply_.hwnd())) {
-        stops.push_back(apply_.hwnd());
+    for (const ui::Window* w : std::initializer_list<const ui::Window*>{&apply_, &language_,
+                                                                        &minimise_, &close_}) {
+        stops.push_back(w->hwnd());
     }
+    std::erase_if(stops, [](HWND w) { return !ui::IsFocusStop(w); });
     return stops;
 }
 
@@ -747,6 +769,7 @@ void CQ350ConfigDlg::OpenLanguageMenu() {
         delete menu;
         return;
     }
+    menu->accName = language_.AccessibleName();  // read as the language menu until an item is lit
     languageMenu_.set(*menu, hwnd_);  // the menu deletes itself when it closes
 }
 

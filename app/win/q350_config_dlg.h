@@ -134,8 +134,9 @@ private:
     void Minimise();
     void OpenLanguageMenu();
 
-    // Keyboard use: Tab steps through the visible page's controls, then the profile tabs and
-    // Apply; Ctrl+Tab goes to the next page tab (Shift: the previous) and its first control.
+    // Keyboard use: Tab steps through the open page's tab, the page's controls, the profile tabs
+    // and Apply, then the language and window buttons; Ctrl+Tab goes to the next page tab (Shift:
+    // the previous) and its first control.
     std::vector<HWND> TabStops() const override;
     bool OnCtrlTab(bool backward) override;
 
@@ -198,6 +199,7 @@ private:
     std::array<ui::CIrrButton, kProfileTabCount> profileTabs_;
     ui::CIrrButton apply_;
     HWND flag_ = nullptr;
+    ui::Window flagObject_;  // the flag read as the picture of the language button
     ui::Bitmap flagBitmap_;
 
     ui::CUpLayeredDlg layered_;

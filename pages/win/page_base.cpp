@@ -26,7 +26,9 @@ bool IsEditControl(HWND hwnd) {
 thread_local std::vector<HWND> tHeldWindows;
 }  // namespace
 
-CPageBase::CPageBase(WinPageHost& host) : Dialog(PageTemplate()), host_(host) {}
+CPageBase::CPageBase(WinPageHost& host) : Dialog(PageTemplate()), host_(host) {
+    accRole = ROLE_SYSTEM_PROPERTYPAGE;  // named by its tab's name by the main window
+}
 
 bool CPageBase::Create(HWND parent, const RECT& rect) {
     if (!CreateModeless(parent)) {

@@ -437,6 +437,8 @@ CSkinScrollWnd* SkinWndScroll(HWND window, HBITMAP skin) {
     frame->limit_ = CreateWindowExW(0, L"STATIC", L"LIMIT", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                     0, 0, 1, 1, frame->hwnd(), reinterpret_cast<HMENU>(200),
                                     GetModuleHandleW(nullptr), nullptr);
+    frame->limitObject_.accRole = ROLE_SYSTEM_PANE;
+    frame->limitObject_.Subclass(frame->limit_);
     frame->hbar_.Create(frame->hwnd(), RECT{0, 0, 1, s}, 100, false, skin);
     frame->vbar_.Create(frame->hwnd(), RECT{0, 0, s, 1}, 101, true, skin);
     frame->wrapped_ = window;

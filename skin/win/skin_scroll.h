@@ -70,6 +70,7 @@ private:
     HWND oldParent_ = nullptr;
     WNDPROC wrappedProc_ = nullptr;
     HWND limit_ = nullptr;
+    Window limitObject_;  // read by screen readers as the pane it is, not as a bare window
     HBITMAP skin_ = nullptr;  // the caller's, alive while the frame is
     int cell_ = 18;
     CSkinScrollBar vbar_;

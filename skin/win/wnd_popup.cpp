@@ -1,5 +1,7 @@
 #include "skin/win/wnd_popup.h"
 
+#include "skin/win/framework/keyboard.h"
+
 #include <windowsx.h>
 
 #include "skin/looks.h"
@@ -300,6 +302,43 @@ bool CMenuEx::OnRelease(int x, int y) {
         SendMessageW(owner, notifyMessage_, 0, items_[hot_].command);
     }
     return false;
+}
+
+bool CMenuEx::OnArrowKey(UINT virtualKey) {
+    skin::SliderKey key{};
+    const int count = static_cast<int>(items_.size());
+    if (count == 0 || !SliderKeyOf(virtualKey, key)) {
+        return false;
+    }
+    // Down and Right go on (the items run downwards), Up and Left back, wrapping.
+    const bool down = virtualKey == VK_DOWN || virtualKey == VK_RIGHT;
+    const bool up = virtualKey == VK_UP || virtualKey == VK_LEFT;
+    if (down) {
+        hot_ = skin::NextStop(count, hot_, false);
+    } else if (up) {
+        hot_ = skin::NextStop(count, hot_, true);
+    } else {
+        hot_ = skin::SliderPosAfterKey(hot_, 0, count - 1, key);
+    }
+    ShowFocusMarks(true);
+    Render();
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    return true;
+}
+
+bool CMenuEx::OnActivateKey() {
+    if (hot_ < 0 || hot_ >= static_cast<int>(items_.size())) {
+        return true;  // nothing lit: the key does nothing
+    }
+    if (const HWND owner = GetWindow(hwnd_, GW_OWNER)) {
+        SendMessageW(owner, notifyMessage_, 0, items_[static_cast<std::size_t>(hot_)].command);
+    }
+    return true;
+}
+
+bool CMenuEx::OnEscapeKey() {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    return true;
 }
 
 void CMenuExA::OnInitItems() {

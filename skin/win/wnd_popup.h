@@ -72,6 +72,21 @@ public:
     int hotItem() const { return hot_; }
     const std::vector<Item>& items() const { return items_; }
 
+    // The keyboard, while the menu has the focus (it takes it when it opens): the arrows, Home and
+    // End move the lit item, Space or Enter chooses it, Escape closes the menu.
+    bool OnArrowKey(UINT key) override;
+    bool OnActivateKey() override;
+    bool OnEscapeKey() override;
+    // Read as the item it lights (a menu item with its text), or as the menu while none is.
+    long AccessibleRole() const override {
+        return hot_ >= 0 ? ROLE_SYSTEM_MENUITEM : ROLE_SYSTEM_MENUPOPUP;
+    }
+    std::wstring AccessibleName() const override {
+        return hot_ >= 0 && hot_ < static_cast<int>(items_.size())
+                   ? items_[static_cast<std::size_t>(hot_)].text
+                   : accName;
+    }
+
 protected:
     void DrawContent(HDC dc, const RECT& client) override;
     void DrawImages(HDC dc, const RECT& client) override;

@@ -6,10 +6,13 @@
 # On the way: the focus mark is drawn where the focus is, closing the panel gives the focus back
 # to the label, Escape cancels the panel without a change, Ctrl+Tab and Ctrl+Shift+Tab change
 # pages. The pointer only rests on the window, since the keyboard follows it without a window
-# manager; it never clicks.
+# manager; it never clicks. A screen reader stand-in in another process (win/e2e_reader.cpp) reads
+# every page and the panel through Active Accessibility on the way: no interactive element without a
+# name, none read as a bare client area, and the focused element is the one the keys reached.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
-e2e_page_test "$@"
+e2e_page_test "$1"
+reader_exe=${2:?e2e_reader.exe}
 
 PANEL=QuorvQ300Setting
 # The mouse page lies at (17, 129) of the main window; the seventh label's middle in the page is
@@ -64,6 +67,21 @@ word() {
     $1 == "button" && $2 + 0 == b && mode == 0 { print $4; exit }'
 }
 word7() { word 7; }
+# read_window TITLE WHAT [LEAST]: the screen reader's reading of the window in $reading; fails on
+# unnamed interactive elements or bare client areas, and on fewer interactive ones than LEAST (3).
+read_window() {
+  reading=$(WINELOADER="$loader" "$loader" "$reader_exe" "$1" 2>/dev/null | tr -d '\r')
+  local summary
+  summary=$(grep '^interactive ' <<<"$reading")
+  read -r _ interactive _ unnamed _ generic _ focused <<<"$summary"
+  echo "$2: $summary"
+  if [ -z "$summary" ] || [ "${interactive:-0}" -lt "${3:-3}" ]; then
+    e2e_fail "$2: the screen reader read no controls ('$summary')"
+  elif [ "$unnamed" != 0 ] || [ "$generic" != 0 ]; then
+    e2e_fail "$2: $unnamed unnamed interactive elements, $generic bare client areas"
+    grep -P -B1 -A1 '^(a|9)\t' <<<"$reading" | head -n 20
+  fi
+}
 # apply_by_keys WHAT: Tab to Apply, Enter, and wait until Profile1.cfg is written again.
 apply_by_keys() {
   local before deadline
@@ -89,6 +107,7 @@ sleep 1
 e2e_pointer_away "$id"
 before_word=$(word7)
 [ "$before_word" != 0x00000007 ] || e2e_fail "button 7 is disabled before the test"
+read_window "$E2E_TITLE" "mouse page"
 
 # To the seventh label.
 tab_to "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" "the seventh button's label" || e2e_finish
@@ -97,6 +116,8 @@ read -r fx fy fw fh <<<"$(focus_at "$E2E_TITLE")"
 marked=$(accent_pixels "$shots/keyboard-focus-label.png" "$fx" "$fy" "$fw" "$fh")
 [ "${marked:-0}" -ge $((fw + fh)) ] ||
   e2e_fail "the focused label shows no focus mark ($marked accent pixels in ${fw}x$fh)"
+read_window "$E2E_TITLE" "mouse page, label focused"
+[ "$focused" = "DPI key: Dpi Switch" ] || e2e_fail "the screen reader hears '$focused' focused, not the seventh label"
 
 # Escape cancels the panel: nothing changes and the focus is back on the label.
 key Return
@@ -119,8 +140,13 @@ if input wait "$PANEL" 10; then
   panel_id=$(xdotool search --onlyvisible --name "^$PANEL\$" | head -n 1)
   xdotool mousemove --window "$panel_id" 200 20
   sleep 0.4
+  read_window "$PANEL" "setting panel"
   tab_to "$PANEL" 32 267 '"Disable key"'
   key space
+  read_window "$PANEL" "setting panel, Disable key ticked"
+  grep -qP '^2c\t[0-9a-f]*\tDisable key\t' <<<"$reading" || e2e_fail "the reader finds no Disable key check box"
+  state_hex=$(grep -P '^2c\t[0-9a-f]*\tDisable key\t' <<<"$reading" | cut -f2)
+  (( (0x${state_hex:-0} & 0x14) == 0x14 )) || e2e_fail "Disable key reads state 0x$state_hex, not checked and focused"
   e2e_shot "$panel_id" "$shots/keyboard-focus-panel.png"
   tab_to "$PANEL" 354 271 "OK of the panel"
   key Return
@@ -145,7 +171,8 @@ done
 [ "$(word7)" = 0x00000007 ] || e2e_fail "after Apply the mouse holds $(word7) for button 7, not the disabled key"
 [ "$(mtime "$app/Profile/Profile1.cfg")" != "$before_cfg" ] || e2e_fail "Apply wrote no Profile1.cfg"
 
-# Ctrl+Tab goes to the next page and its first control; Ctrl+Shift+Tab comes back.
+# Ctrl+Tab goes to the next page and its first control; after the last page the first comes
+# again, and Ctrl+Shift+Tab goes back.
 sleep 2  # the download's progress box closes
 key ctrl+Tab
 sleep 1.5
@@ -155,8 +182,21 @@ focus_holds "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" && e2e_fail "Ctrl+Tab left the 
 read -r fx fy fw fh <<<"$page_focus"
 [ -n "${fh:-}" ] && [ "$fy" -ge 129 ] && [ "$fy" -lt 600 ] ||
   e2e_fail "Ctrl+Tab did not focus a control of the next page (focus at '$page_focus')"
-key ctrl+shift+Tab
-sleep 0.5
+read_window "$E2E_TITLE" "lighting page"
+# The other pages, each reached by Ctrl+Tab and read (the statistics page has one control).
+for page in macro:3 statistics:1 support:3; do
+  key ctrl+Tab
+  sleep 1.5
+  read_window "$E2E_TITLE" "${page%:*} page" "${page#*:}"
+done
+e2e_shot "$id" "$shots/keyboard-focus-support-page.png"
+key ctrl+Tab        # past the last page: the mouse page
+sleep 1
+key ctrl+shift+Tab  # back to the support page
+sleep 1
+read_window "$E2E_TITLE" "support page again" 3
+key ctrl+Tab
+sleep 1
 
 # A key combination by keyboard: the sixth label's panel, Tab to the key box (the capture takes
 # keys only there), Ctrl+C, Tab leaves the box without becoming the key, OK, Apply.
@@ -184,5 +224,19 @@ fi
 e2e_pointer_away "$id"
 apply_by_keys "combination"
 [ "$(word 6)" = 0x06020002 ] || e2e_fail "the mouse holds $(word 6) for button 6, not Ctrl + C"
+
+# The language by keyboard: Tab to the language button (after Apply), Enter opens its menu, Down
+# lights the first item (Chinese), Enter chooses it; the screen reader then hears Chinese names.
+tab_to "$E2E_TITLE" 36 626 "the language button"
+key Return
+sleep 0.8
+key Down
+key Return
+sleep 1.5
+e2e_pointer_away "$id"
+e2e_shot "$id" "$shots/keyboard-language-chinese.png"
+read_window "$E2E_TITLE" "mouse page in Chinese"
+grep -qP '^2b\t[0-9a-f]*\t应用\t' <<<"$reading" || e2e_fail "the reader hears no Apply button named 应用 after the change to Chinese"
+grep -qP '^2b\t[0-9a-f]*\tApply\t' <<<"$reading" && e2e_fail "Apply is still read in English"
 
 e2e_finish

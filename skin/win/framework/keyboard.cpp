@@ -117,6 +117,19 @@ bool MoveInRadioGroup(Window& top, HWND focus, UINT key) {
     return true;
 }
 
+// What Space, Enter and the arrows act on: the focused stop of the window in front, or the window
+// itself when it holds the focus (a menu popup); never an edit box, which keeps its keys.
+Window* KeyTarget(Window& top, HWND focus, Window* control) {
+    if (focus == top.hwnd()) {
+        return &top;
+    }
+    if (control == nullptr || IsEdit(focus) || !IsFocusStop(focus) ||
+        GetAncestor(focus, GA_ROOT) != top.hwnd()) {
+        return nullptr;
+    }
+    return control;
+}
+
 bool IsArrowKey(WPARAM key) {
     skin::SliderKey unused{};
     return SliderKeyOf(static_cast<UINT>(key), unused);
@@ -300,22 +313,25 @@ bool HandleKeyboard(const MSG& m) {
             return top->OnEscapeKey();
         case VK_SPACE:
         case VK_RETURN:
-            if (control == nullptr || IsEdit(focus) || !IsFocusStop(focus) ||
-                GetAncestor(focus, GA_ROOT) != top->hwnd()) {
-                return false;
+            if (Window* target = KeyTarget(*top, focus, control)) {
+                ShowFocusMarks(true);
+                return target->OnActivateKey();
             }
-            ShowFocusMarks(true);
-            return control->OnActivateKey();
+            return false;
         default:
             break;
     }
-    if (IsArrowKey(m.wParam) && control != nullptr && IsFocusStop(focus) && !IsEdit(focus)) {
-        if (control->AccessibleRole() == ROLE_SYSTEM_RADIOBUTTON) {
-            return MoveInRadioGroup(*top, focus, static_cast<UINT>(m.wParam));
-        }
-        return control->OnArrowKey(static_cast<UINT>(m.wParam));
+    if (!IsArrowKey(m.wParam)) {
+        return false;
     }
-    return false;
+    Window* target = KeyTarget(*top, focus, control);
+    if (target == nullptr) {
+        return false;
+    }
+    if (target != top && target->AccessibleRole() == ROLE_SYSTEM_RADIOBUTTON) {
+        return MoveInRadioGroup(*top, focus, static_cast<UINT>(m.wParam));
+    }
+    return target->OnArrowKey(static_cast<UINT>(m.wParam));
 }
 
 void DrawFocusMark(HWND window) {

@@ -134,6 +134,10 @@ protected:
 class Control : public Window {
 public:
     std::function<void()> onClick;
+    // Arrow keys (and Home, End, Page Up, Page Down) while the control has the focus; true when
+    // the handler used the key.
+    std::function<bool(UINT key)> onArrowKey;
+    bool OnArrowKey(UINT key) override { return onArrowKey ? onArrowKey(key) : false; }
 };
 
 // Marks a modal loop of the program for as long as it runs: a modal dialog of the framework (done
