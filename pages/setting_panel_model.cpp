@@ -86,13 +86,28 @@ ComboCapture::Change ComboCapture::onKeyEvent(int virtualKey, std::uint32_t flag
     const Modifier m = ModifierOf(virtualKey);
     if (m != kModifierCount) {
         if (!IsPressFlags(flags)) {
+            held_[m] = false;
             return Change::None;
         }
+        // Each press flips (a held key's repeats too); a leave by Tab undoes an odd number.
+        held_[m] = !held_[m];
         toggle(m);
         return Change::Modifier;
     }
     key_ = virtualKey;
     return Change::Key;
+}
+
+bool ComboCapture::leaveByTab() {
+    bool changed = false;
+    for (int m = 0; m < kModifierCount; ++m) {
+        if (held_[m]) {
+            toggle(static_cast<Modifier>(m));
+            held_[m] = false;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 PanelResult ComboCapture::result() const {

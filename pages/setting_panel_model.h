@@ -37,6 +37,10 @@ public:
     Change onKeyEvent(int virtualKey, std::uint32_t flags);
     // A click on a toggle.
     void toggle(Modifier m) { on_[m] = !on_[m]; }
+    // Tab pressed to leave the capture with the keyboard (Shift+Tab goes back): the modifiers
+    // still held were pressed for the Tab, not for the combination, so their presses are undone.
+    // True when a toggle changed.
+    bool leaveByTab();
     bool isOn(Modifier m) const { return on_[m]; }
     int key() const { return key_; }
     // The modifier a virtual key stands for, or kModifierCount.
@@ -46,6 +50,8 @@ public:
 
 private:
     std::array<bool, kModifierCount> on_{};
+    // Flipped an odd number of times by presses since the key's last release.
+    std::array<bool, kModifierCount> held_{};
     int key_ = 0;
 };
 

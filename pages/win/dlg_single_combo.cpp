@@ -99,7 +99,12 @@ bool CDlgSingleCombo::OnPanelMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT&) {
     switch (msg) {
         case kMsgHookKey: {
             if (wp == VK_TAB && ui::FocusMarksShown()) {
-                return true;  // a keyboard user leaving the key box, not a key to capture
+                // A keyboard user leaving the key box, not a key to capture (nor the Shift
+                // held for Shift+Tab).
+                if (capture_.leaveByTab()) {
+                    ShowToggles();
+                }
+                return true;
             }
             const auto change = capture_.onKeyEvent(static_cast<int>(wp),
                                                     static_cast<std::uint32_t>(lp & 0xFF));

@@ -66,6 +66,30 @@ TEST(ComboCapture, OnlyPressFlagsFlipModifiers) {
     EXPECT_FALSE(c.isOn(ComboCapture::kWin));
 }
 
+TEST(ComboCapture, LeavingByShiftTabUndoesOnlyTheShiftHeldForIt) {
+    ComboCapture c;
+    c.onKeyEvent(0xA2, kPress);  // Ctrl pressed and released: part of the combination
+    c.onKeyEvent(0xA2, kRelease);
+    c.onKeyEvent('C', kPress);
+    c.onKeyEvent(0xA0, kPress);  // Shift held for Shift+Tab
+    EXPECT_TRUE(c.isOn(ComboCapture::kShift));
+    EXPECT_TRUE(c.leaveByTab());
+    EXPECT_FALSE(c.isOn(ComboCapture::kShift));
+    EXPECT_TRUE(c.isOn(ComboCapture::kCtrl));
+    EXPECT_EQ(static_cast<std::uint32_t>(c.result().value), 0x06020002u);
+    // Its release after the Tab changes nothing; a plain Tab undoes nothing.
+    c.onKeyEvent(0xA0, kRelease);
+    EXPECT_FALSE(c.leaveByTab());
+    EXPECT_FALSE(c.isOn(ComboCapture::kShift));
+    // A held key's repeats flip it back and forth; the Tab leaves it as before the first press.
+    c.onKeyEvent(0x10, kPress);
+    c.onKeyEvent(0x10, kPress);
+    c.onKeyEvent(0x10, kPress);
+    EXPECT_TRUE(c.isOn(ComboCapture::kShift));
+    c.leaveByTab();
+    EXPECT_FALSE(c.isOn(ComboCapture::kShift));
+}
+
 TEST(ComboCapture, AReleaseKeepsTheKeyAndAnotherKeyReplacesIt) {
     ComboCapture c;
     c.onKeyEvent('A', kPress);
