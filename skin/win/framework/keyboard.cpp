@@ -348,12 +348,15 @@ void DrawFocusMark(HWND window) {
         FrameRgn(dc.get(), shape, accent.get(), 2, 2);
         return;
     }
-    // An accent ring with a light one inside: seen on the dark sheets and on a control that is
-    // itself filled with the accent (a ticked box, a chosen button). Drawn inside the control, so
-    // neighbours' pictures stay untouched.
+    // An accent ring (two pixels where the control is big enough) with a light one inside: seen
+    // on the dark sheets and on a control that is itself filled with the accent (a ticked box, a
+    // chosen button). Drawn inside the control, so neighbours' pictures stay untouched.
     Brush light(CreateSolidBrush(skin::kTextHoverDefault));
-    FrameRect(dc.get(), &r, accent.get());
-    InflateRect(&r, -1, -1);
+    const int accentWidth = (r.right - r.left >= 24 && r.bottom - r.top >= 16) ? 2 : 1;
+    for (int i = 0; i < accentWidth; ++i) {
+        FrameRect(dc.get(), &r, accent.get());
+        InflateRect(&r, -1, -1);
+    }
     FrameRect(dc.get(), &r, light.get());
 }
 
