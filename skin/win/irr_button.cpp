@@ -67,6 +67,19 @@ void CIrrButton::RedrawNow() {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+bool CIrrButton::OnActivateKey() {
+    const HWND self = hwnd_;
+    if (!SkinButton::OnActivateKey()) {
+        return false;
+    }
+    POINT pointer{};
+    if (IsWindow(self) && Window::FromHandle(self) == this && GetCursorPos(&pointer) &&
+        ScreenToClient(self, &pointer)) {
+        Track(pointer);
+    }
+    return true;
+}
+
 void CIrrButton::Track(POINT p) {
     if (HitTest(p)) {
         if (!captured) {

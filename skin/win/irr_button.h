@@ -43,6 +43,9 @@ public:
         return accRole == ROLE_SYSTEM_PAGETAB ? STATE_SYSTEM_SELECTED : STATE_SYSTEM_CHECKED;
     }
 
+    // A click from the keyboard; the look then follows the real pointer again (the press and
+    // release at the middle left the button lit as if the pointer were over it).
+    bool OnActivateKey() override;
     // The mark of the focus follows the button's shape: it draws only inside it.
     HRGN FocusMarkShape() const override { return region_.get(); }
 
