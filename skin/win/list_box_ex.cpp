@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/looks.h"
@@ -201,6 +202,49 @@ int CListBoxEx::RowAt(LPARAM lp) const {
     return LOWORD(r);
 }
 
+int CListBoxEx::AccessibleItemCount() const {
+    return hwnd_ != nullptr ? std::max(Count(), 0) : -1;
+}
+
+bool CListBoxEx::AccessibleItemAt(int index, AccessibleItem& item) const {
+    if (index < 0 || index >= Count()) {
+        return false;
+    }
+    item.name = ItemText(index);
+    item.role = ROLE_SYSTEM_LISTITEM;
+    item.state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+    if (index == static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0))) {
+        item.state |= STATE_SYSTEM_SELECTED;
+        if (GetFocus() == hwnd_) {
+            item.state |= STATE_SYSTEM_FOCUSED;
+        }
+    }
+    RECT row{};
+    RECT shown{};
+    RECT client = ClientRect();
+    if (!AccessibleItemRect(index, row) || !IntersectRect(&shown, &row, &client)) {
+        item.state |= STATE_SYSTEM_OFFSCREEN;
+    }
+    return true;
+}
+
+bool CListBoxEx::AccessibleItemRect(int index, RECT& rect) const {
+    return index >= 0 && SendMessageW(hwnd_, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                      reinterpret_cast<LPARAM>(&rect)) != LB_ERR;
+}
+
+void CListBoxEx::AnnounceSelection() const {
+    const LRESULT row = SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
+    if (row < 0) {
+        return;
+    }
+    const LONG child = static_cast<LONG>(row) + 1;
+    if (GetFocus() == hwnd_) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, child);
+    }
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, hwnd_, OBJID_CLIENT, child);
+}
+
 void CListBoxEx::DrawRow(const DRAWITEMSTRUCT& dis) {
     const HDC dc = dis.hDC;
     RECT r = dis.rcItem;
@@ -251,6 +295,7 @@ bool CListBoxEx::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             return true;
         case kReflect + WM_COMMAND:
             if (HIWORD(wp) == LBN_SELCHANGE) {
+                AnnounceSelection();
                 const int row = hotRow >= 0
                                     ? hotRow
                                     : static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0));
@@ -262,6 +307,15 @@ bool CListBoxEx::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                                                    ? background_
                                                    : GetSysColorBrush(COLOR_INACTIVEBORDER));
             return true;
+        case LB_SETCURSEL: {
+            // A row chosen by the program is heard as one chosen by keys or the pointer.
+            const LRESULT before = SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
+            result = Default(msg, wp, lp);
+            if (SendMessageW(hwnd_, LB_GETCURSEL, 0, 0) != before) {
+                AnnounceSelection();
+            }
+            return true;
+        }
         case WM_MOUSEMOVE: {
             if (edit_)
                 return false;

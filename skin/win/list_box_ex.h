@@ -11,7 +11,7 @@ namespace q350::ui {
 
 class CListBoxEx : public Window {
 public:
-    CListBoxEx();  // a list to screen readers; its rows are the system list's items
+    CListBoxEx();  // a list to screen readers, whose rows are list items named by their text
     ~CListBoxEx() override;
     // An owner-drawn list with fixed 20-pixel rows and strings.
     bool Create(HWND parent, const RECT& rect, UINT id,
@@ -43,6 +43,12 @@ public:
     int editableByDoubleClick = 0;
     int hotRow = -1;
 
+    // The rows as a screen reader reads them: the current one is selected (and focused while
+    // the list has the focus); rows scrolled out of view are off screen.
+    int AccessibleItemCount() const override;
+    bool AccessibleItemAt(int index, AccessibleItem& item) const override;
+    bool AccessibleItemRect(int index, RECT& rect) const override;
+
 protected:
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
@@ -51,6 +57,8 @@ private:
     void DrawRow(const DRAWITEMSTRUCT& dis);
     HWND Target() const;
     int RowAt(LPARAM lp) const;
+    // Tells screen readers the current row changed: focus (while the list has it) and selection.
+    void AnnounceSelection() const;
 
     Font font_;
     HBRUSH background_ = nullptr;

@@ -274,6 +274,34 @@ void CMenuEx::DrawImages(HDC dc, const RECT&) {
     }
 }
 
+bool CMenuEx::AccessibleItemAt(int index, AccessibleItem& item) const {
+    if (index < 0 || index >= static_cast<int>(items_.size())) {
+        return false;
+    }
+    item.name = items_[static_cast<std::size_t>(index)].text;
+    item.role = ROLE_SYSTEM_MENUITEM;
+    item.state = STATE_SYSTEM_FOCUSABLE;
+    if (index == hot_) {
+        item.state |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED;
+    }
+    return true;
+}
+
+bool CMenuEx::AccessibleItemRect(int index, RECT& rect) const {
+    if (index < 0 || index >= static_cast<int>(items_.size())) {
+        return false;
+    }
+    const skin::Rect& r = items_[static_cast<std::size_t>(index)].rect;
+    rect = RECT{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+void CMenuEx::AnnounceHotItem() const {
+    if (hot_ >= 0) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, hot_ + 1);
+    }
+}
+
 bool CMenuEx::OnHover(int x, int y) {
     bool changed = false;
     if (hot_ >= 0) {
@@ -285,6 +313,7 @@ bool CMenuEx::OnHover(int x, int y) {
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         if (items_[i].rect.Contains(x, y)) {
             hot_ = i;
+            AnnounceHotItem();
             return true;
         }
     }
@@ -322,7 +351,7 @@ bool CMenuEx::OnArrowKey(UINT virtualKey) {
     }
     ShowFocusMarks(true);
     Render();
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+    AnnounceHotItem();
     return true;
 }
 

@@ -59,6 +59,7 @@ private:
 
 class CMenuEx : public CWndPopup {
 public:
+    CMenuEx() { accRole = ROLE_SYSTEM_MENUPOPUP; }
     struct Item {
         int command = 0;
         std::unique_ptr<Gdiplus::Image> icon;
@@ -77,15 +78,11 @@ public:
     bool OnArrowKey(UINT key) override;
     bool OnActivateKey() override;
     bool OnEscapeKey() override;
-    // Read as the item it lights (a menu item with its text), or as the menu while none is.
-    long AccessibleRole() const override {
-        return hot_ >= 0 ? ROLE_SYSTEM_MENUITEM : ROLE_SYSTEM_MENUPOPUP;
-    }
-    std::wstring AccessibleName() const override {
-        return hot_ >= 0 && hot_ < static_cast<int>(items_.size())
-                   ? items_[static_cast<std::size_t>(hot_)].text
-                   : accName;
-    }
+    // A menu popup (named by its owner) whose items are menu items named by their text; the lit
+    // one is focused, and a screen reader hears of it as it lights.
+    int AccessibleItemCount() const override { return static_cast<int>(items_.size()); }
+    bool AccessibleItemAt(int index, AccessibleItem& item) const override;
+    bool AccessibleItemRect(int index, RECT& rect) const override;
 
 protected:
     void DrawContent(HDC dc, const RECT& client) override;
@@ -95,6 +92,7 @@ protected:
 
 private:
     void Layout();
+    void AnnounceHotItem() const;
 
     std::vector<Item> items_;
     int hot_ = -1;

@@ -226,7 +226,9 @@ void AfterFocusChange(Window& window, UINT msg) {
     }
     window.Invalidate(false);
     if (msg == WM_SETFOCUS) {
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, window.hwnd(), OBJID_CLIENT, CHILDID_SELF);
+        // A list is heard as its current row, as the system's lists are.
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window.hwnd(), OBJID_CLIENT,
+                       AccessibleFocusChild(window));
         const HWND top = GetAncestor(window.hwnd(), GA_ROOT);
         if (Window* owner = top != window.hwnd() ? Window::FromHandle(top) : nullptr) {
             owner->OnControlFocused(window.hwnd());

@@ -60,7 +60,8 @@ public:
     // What a screen reader hears of the window through Active Accessibility. A window with a role
     // (a ROLE_SYSTEM_* value of oleacc.h) answers WM_GETOBJECT for its client area itself: its
     // name, role, state and value are these; where it lies, its children and the rest come from
-    // the system's standard object for the window. A window without a role is left to the system.
+    // the system's standard object for the window, unless the window lists items of its own
+    // (below). A window without a role is left to the system.
     long accRole = 0;
     std::wstring accName;
     std::wstring accValue;  // a fixed value (a level shown by a picture); none when empty
@@ -73,6 +74,27 @@ public:
     virtual bool AccessibleValue(std::wstring& value) const {
         value = accValue;
         return !accValue.empty();
+    }
+    // Items a window draws itself (the rows of a list, the items of a menu), read as its children
+    // 1..N: simple elements whose name, role and state the window gives. A count of -1 (the
+    // default) means none of its own: its children are the system's.
+    struct AccessibleItem {
+        std::wstring name;
+        long role = 0;
+        long state = 0;  // STATE_SYSTEM_* bits; focused and selected ones answer focus and selection
+    };
+    virtual int AccessibleItemCount() const { return -1; }
+    // Item index (0-based); false when there is no such item.
+    virtual bool AccessibleItemAt(int index, AccessibleItem& item) const {
+        (void)index;
+        (void)item;
+        return false;
+    }
+    // Where item index lies, in client coordinates; false when the window cannot tell.
+    virtual bool AccessibleItemRect(int index, RECT& rect) const {
+        (void)index;
+        (void)rect;
+        return false;
     }
 
     // Keyboard use (keyboard.h). Of a top-level window: the stops Tab steps through (its

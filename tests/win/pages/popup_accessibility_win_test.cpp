@@ -174,8 +174,11 @@ TEST_F(PopupAccessibility, EveryPopupAndEveryTabIsNamedInBothLanguages) {
             EXPECT_EQ(macro.count(ROLE_SYSTEM_LIST, 0, true), 2);
             EXPECT_NE(macro.find(ROLE_SYSTEM_LIST, zh ? L"宏列表" : L"Macro list"), nullptr);
             Click(panel.hwnd(), kTabPoints[2]);
-            EXPECT_NE(Read(panel.hwnd()).find(ROLE_SYSTEM_LIST, zh ? L"基本功能" : L"Basic functions"),
-                      nullptr);
+            const Reading basic = Read(panel.hwnd());
+            EXPECT_NE(basic.find(ROLE_SYSTEM_LIST, zh ? L"基本功能" : L"Basic functions"), nullptr);
+            // Its functions are read as list items (named, or the reading lists a fault).
+            EXPECT_GT(panel.basic().list().Count(), 0);
+            EXPECT_EQ(basic.count(ROLE_SYSTEM_LISTITEM, 0, true), panel.basic().list().Count());
         }
         {
             CDlgProfile popup(host.configInfo(), 1, [] { return true; });

@@ -150,6 +150,8 @@ inline bool IsInteractiveRole(long role) {
         case ROLE_SYSTEM_SLIDER:
         case ROLE_SYSTEM_TEXT:
         case ROLE_SYSTEM_LIST:
+        case ROLE_SYSTEM_LISTITEM:
+        case ROLE_SYSTEM_MENUITEM:
         case ROLE_SYSTEM_COMBOBOX:
         case ROLE_SYSTEM_HOTKEYFIELD:
             return true;

@@ -1,6 +1,6 @@
 // What the framework's controls tell a screen reader through their client objects: names, roles
-// and states that follow the controls, values of sliders, what is left to the system, and an
-// object that outlives its window.
+// and states that follow the controls, values of sliders, what is left to the system, an object
+// that outlives its window, and the rows of lists and items of menus read as their children.
 #include "skin/win/framework/accessible.h"
 
 #include <windows.h>
@@ -15,7 +15,9 @@
 #include "skin/win/gdi_bitmap_btn.h"
 #include "skin/win/images.h"
 #include "skin/win/irr_button.h"
+#include "skin/win/list_box_ex.h"
 #include "skin/win/png_h_slider.h"
+#include "skin/win/wnd_popup.h"
 #include "tests/win/skin/accessible_walk.h"
 #include "tests/win/skin/test_host.h"
 
@@ -43,30 +45,56 @@ public:
     ClientObject& operator=(const ClientObject&) = delete;
     IAccessible* get() const { return object_; }
 
-    long Role() const { return Number(&IAccessible::get_accRole); }
-    long State() const { return Number(&IAccessible::get_accState); }
-    std::wstring Name() const { return Text(&IAccessible::get_accName); }
-    std::wstring Value() const { return Text(&IAccessible::get_accValue); }
+    // Of the object itself, or of its child with that id.
+    long Role(long child = CHILDID_SELF) const { return Number(&IAccessible::get_accRole, child); }
+    long State(long child = CHILDID_SELF) const {
+        return Number(&IAccessible::get_accState, child);
+    }
+    std::wstring Name(long child = CHILDID_SELF) const {
+        return Text(&IAccessible::get_accName, child);
+    }
+    std::wstring Value() const { return Text(&IAccessible::get_accValue, CHILDID_SELF); }
+    long ChildCount() const {
+        long count = -1;
+        return object_ != nullptr && SUCCEEDED(object_->get_accChildCount(&count)) ? count : -1;
+    }
+    // The child id get_accFocus or get_accSelection names (0 for the object itself, -1 for none).
+    long Focus() const { return Id(&IAccessible::get_accFocus); }
+    long Selection() const { return Id(&IAccessible::get_accSelection); }
+
+    static VARIANT Child(long id) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        return child;
+    }
 
 private:
-    static VARIANT Self() {
-        VARIANT self;
-        VariantInit(&self);
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        return self;
-    }
-    long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*question)(VARIANT, VARIANT*)) const {
+    long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*question)(VARIANT, VARIANT*),
+                long child) const {
         VARIANT out;
         VariantInit(&out);
-        if (object_ == nullptr || FAILED((object_->*question)(Self(), &out)) || out.vt != VT_I4) {
+        if (object_ == nullptr || FAILED((object_->*question)(Child(child), &out)) ||
+            out.vt != VT_I4) {
             return -1;
         }
         return out.lVal;
     }
-    std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*question)(VARIANT, BSTR*)) const {
+    long Id(HRESULT (STDMETHODCALLTYPE IAccessible::*question)(VARIANT*)) const {
+        VARIANT out;
+        VariantInit(&out);
+        if (object_ == nullptr || (object_->*question)(&out) != S_OK || out.vt != VT_I4) {
+            VariantClear(&out);
+            return -1;
+        }
+        return out.lVal;
+    }
+    std::wstring Text(HRESULT (STDMETHODCALLTYPE IAccessible::*question)(VARIANT, BSTR*),
+                      long child) const {
         BSTR text = nullptr;
-        if (object_ == nullptr || (object_->*question)(Self(), &text) != S_OK || text == nullptr) {
+        if (object_ == nullptr || (object_->*question)(Child(child), &text) != S_OK ||
+            text == nullptr) {
             return {};
         }
         std::wstring s(text, SysStringLen(text));
@@ -194,6 +222,201 @@ TEST(AccessibleControls, AnObjectKeptAfterItsWindowIsGoneAnswersWithoutItsContro
     button.reset();  // the window and its object are gone; the screen reader still holds this
     EXPECT_NE(kept.Name(), L"Apply");
     EXPECT_NE(kept.Role(), ROLE_SYSTEM_PUSHBUTTON);
+}
+
+// Focus and selection events of this process, as a screen reader in another process hears them.
+struct HeardEvent {
+    DWORD event;
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<HeardEvent> gHeard;
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                         DWORD) {
+    gHeard.push_back({event, window, object, child});
+}
+class EventListener {
+public:
+    EventListener() {
+        gHeard.clear();
+        hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_SELECTION, nullptr, OnWinEvent,
+                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~EventListener() { UnhookWinEvent(hook_); }
+    EventListener(const EventListener&) = delete;
+    EventListener& operator=(const EventListener&) = delete;
+    bool Heard(DWORD event, HWND window, LONG child) {
+        Pump();
+        for (const HeardEvent& e : gHeard) {
+            if (e.event == event && e.window == window && e.object == OBJID_CLIENT &&
+                e.child == child) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Forget() {
+        Pump();
+        gHeard.clear();
+    }
+
+private:
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+TEST(AccessibleItems, ListRowsAreNamedItemsTheCurrentOneSelectedAndHeardAsItChanges) {
+    TestHost host;
+    CListBoxEx list;
+    // Rows of 20 pixels in a list 50 high: the third row shows in part, a fourth would not.
+    ASSERT_TRUE(list.Create(host.hwnd(), RECT{0, 0, 150, 50}, 30));
+    list.SetAccessibleName(u"Macro list");
+    for (const wchar_t* name : {L"Macro1", L"Copy paste", L"Burst"}) {
+        list.AddItem(name, 0, 0, false);
+    }
+    SendMessageW(list.hwnd(), LB_SETCURSEL, 1, 0);
+    Pump();
+
+    // The walk a screen reader makes reaches the rows as simple elements of the list.
+    std::vector<std::wstring> rows;
+    for (const AccessibleElement& e : AccessibleTree(host.hwnd())) {
+        if (e.role == ROLE_SYSTEM_LISTITEM) {
+            EXPECT_EQ(e.window, list.hwnd());
+            rows.push_back(e.name);
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::wstring>{L"Macro1", L"Copy paste", L"Burst"}));
+
+    ClientObject reader(list.hwnd());
+    IAccessible* object = reader.get();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(reader.Role(), ROLE_SYSTEM_LIST);
+    EXPECT_EQ(reader.Name(), L"Macro list");
+    EXPECT_EQ(reader.ChildCount(), 3);
+    // Only the current row is selected, and it is focused only while the list has the focus.
+    EXPECT_EQ(reader.Selection(), 2);
+    EXPECT_NE(reader.State(2) & STATE_SYSTEM_SELECTED, 0);
+    EXPECT_EQ(reader.State(1) & STATE_SYSTEM_SELECTED, 0);
+    EXPECT_NE(reader.State(1) & STATE_SYSTEM_SELECTABLE, 0);
+    EXPECT_EQ(reader.State(2) & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(reader.State(3) & STATE_SYSTEM_OFFSCREEN, 0);
+    EventListener listener;
+    SetFocus(list.hwnd());
+    EXPECT_NE(reader.State(2) & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(reader.Focus(), 2);
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, list.hwnd(), 2))
+        << "the list taking the focus is heard as its current row";
+
+    // Ids that name no row are refused; a row is a simple element its list answers for.
+    BSTR text = nullptr;
+    EXPECT_EQ(object->get_accName(ClientObject::Child(4), &text), E_INVALIDARG);
+    EXPECT_EQ(object->get_accName(ClientObject::Child(-1), &text), E_INVALIDARG);
+    EXPECT_EQ(reader.Role(4), -1);
+    IDispatch* child = nullptr;
+    EXPECT_EQ(object->get_accChild(ClientObject::Child(3), &child), S_FALSE);
+    EXPECT_EQ(child, nullptr);
+    EXPECT_EQ(object->get_accChild(ClientObject::Child(4), &child), E_INVALIDARG);
+
+    // A row lies where the list draws it, and a point over it is that row.
+    long x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(object->accLocation(&x, &y, &width, &height, ClientObject::Child(2)), S_OK);
+    RECT drawn{};
+    SendMessageW(list.hwnd(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&drawn));
+    MapWindowPoints(list.hwnd(), nullptr, reinterpret_cast<POINT*>(&drawn), 2);
+    EXPECT_EQ(x, drawn.left);
+    EXPECT_EQ(y, drawn.top);
+    EXPECT_EQ(x + width, drawn.right);
+    EXPECT_EQ(y + height, drawn.bottom);
+    VARIANT hit;
+    VariantInit(&hit);
+    EXPECT_EQ(object->accHitTest(x + 5, y - height / 2, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 1);
+    VariantClear(&hit);
+
+    // Rows chosen by keys and by the program are heard as the focus and the selection.
+    listener.Forget();
+    SendMessageW(list.hwnd(), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(SendMessageW(list.hwnd(), LB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, list.hwnd(), 1));
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_SELECTION, list.hwnd(), 1));
+    // A row added later is counted, named and (being chosen) heard; scrolled back to the top,
+    // it lies out of view.
+    listener.Forget();
+    list.AddItem(L"Rapid fire", 0, 0, false);
+    EXPECT_EQ(reader.ChildCount(), 4);
+    EXPECT_EQ(reader.Name(4), L"Rapid fire");
+    EXPECT_EQ(reader.Selection(), 4);
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_SELECTION, list.hwnd(), 4));
+    SendMessageW(list.hwnd(), LB_SETTOPINDEX, 0, 0);
+    EXPECT_NE(reader.State(4) & STATE_SYSTEM_OFFSCREEN, 0);
+    // Out of focus, a row chosen is selected but neither focused nor heard as the focus.
+    SetFocus(host.hwnd());
+    listener.Forget();
+    SendMessageW(list.hwnd(), LB_SETCURSEL, 2, 0);
+    EXPECT_EQ(reader.State(3) & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED),
+              STATE_SYSTEM_SELECTED);
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_SELECTION, list.hwnd(), 3));
+    EXPECT_FALSE(listener.Heard(EVENT_OBJECT_FOCUS, list.hwnd(), 3));
+    // A hidden list's rows are out of sight too.
+    ShowWindow(list.hwnd(), SW_HIDE);
+    EXPECT_NE(reader.State(1) & STATE_SYSTEM_INVISIBLE, 0);
+}
+
+TEST(AccessibleItems, TheLanguageMenuStaysAMenuWhoseLitItemHasTheFocus) {
+    TestHost host;
+    auto* menu = new CMenuExA();
+    if (!menu->Create(host.hwnd(), RECT{100, 100, 216, 387})) {
+        delete menu;
+        FAIL() << "menu not created";
+    }
+    menu->accName = L"Language";
+    const HWND popup = menu->hwnd();
+    ClientObject reader(popup);
+    ASSERT_NE(reader.get(), nullptr);
+    EXPECT_EQ(reader.Role(), ROLE_SYSTEM_MENUPOPUP);
+    EXPECT_EQ(reader.Name(), L"Language");
+
+    const std::vector<AccessibleElement> items = AccessibleTree(popup);
+    ASSERT_EQ(items.size(), 12u);
+    for (const AccessibleElement& e : items) {
+        EXPECT_EQ(e.role, ROLE_SYSTEM_MENUITEM);
+        EXPECT_TRUE(e.hasName);
+        EXPECT_EQ(e.state & STATE_SYSTEM_FOCUSED, 0) << "nothing is lit yet";
+    }
+    EXPECT_EQ(items[1].name, L"English");
+
+    // Two presses of Down light the second item: it has the focus and is heard as it lights,
+    // while the popup itself is still read as the menu.
+    EventListener listener;
+    EXPECT_TRUE(menu->OnArrowKey(VK_DOWN));
+    EXPECT_TRUE(menu->OnArrowKey(VK_DOWN));
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, popup, 2));
+    EXPECT_NE(reader.State(2) & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(reader.State(1) & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(reader.Focus(), 2);
+    EXPECT_EQ(reader.Name(2), L"English");
+    EXPECT_EQ(reader.Role(), ROLE_SYSTEM_MENUPOPUP);
+    EXPECT_EQ(reader.Name(), L"Language");
+    // Up from the first wraps to the last.
+    EXPECT_TRUE(menu->OnArrowKey(VK_UP));
+    EXPECT_TRUE(menu->OnArrowKey(VK_UP));
+    EXPECT_TRUE(listener.Heard(EVENT_OBJECT_FOCUS, popup, 12));
+    EXPECT_EQ(reader.Focus(), 12);
+
+    // The last item lies at the bottom of the popup; a thirteenth is refused.
+    long x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(reader.get()->accLocation(&x, &y, &width, &height, ClientObject::Child(12)), S_OK);
+    RECT window{};
+    GetWindowRect(popup, &window);
+    EXPECT_GT(height, 0);
+    EXPECT_GE(x, window.left);
+    EXPECT_LE(y + height, window.bottom);
+    EXPECT_GT(y + height, window.bottom - height);
+    BSTR text = nullptr;
+    EXPECT_EQ(reader.get()->get_accName(ClientObject::Child(13), &text), E_INVALIDARG);
+    EXPECT_EQ(reader.Role(13), -1);
+    DestroyWindow(popup);
 }
 
 }  // namespace
