@@ -769,7 +769,7 @@ void CQ350ConfigDlg::OpenLanguageMenu() {
         delete menu;
         return;
     }
-    menu->accName = language_.AccessibleName();  // read as the language menu until an item is lit
+    menu->accName = language_.AccessibleName();  // the menu is read as the language menu
     languageMenu_.set(*menu, hwnd_);  // the menu deletes itself when it closes
 }
 
