@@ -214,7 +214,9 @@ bool CQ350ConfigDlg::OnInitDialog() {
         ShowAutoCloseNotice(hwnd_, MouseNotFoundText(lang::ChineseTexts()));
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     }
-    return true;
+    // No control takes the focus yet: when the window is first activated, the open page's tab
+    // does (not the first window made, which is the minimise button).
+    return false;
 }
 
 void CQ350ConfigDlg::ChooseStartLanguage() {
@@ -398,6 +400,37 @@ bool CQ350ConfigDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     switch (msg) {
         case WM_QUERYDRAGICON:
             result = reinterpret_cast<LRESULT>(icon_);
+            return true;
+        case WM_ACTIVATE:
+            // The focus leaves with the window and comes back where it was; the first time (or
+            // when that control is gone or hidden), to the first control, the open page's tab.
+            // The dialog manager would pick the first window made, the minimise button.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                focusWhenInactive_ = focus != nullptr && IsChild(hwnd_, focus) ? focus : nullptr;
+                return false;
+            }
+            PostMessageW(hwnd_, kMsgFocusFirstStop, 0, 0);
+            result = 0;
+            return true;
+        case WM_SETFOCUS:
+            // The window itself got the focus (its activation): the control is chosen below,
+            // not by the dialog manager.
+            PostMessageW(hwnd_, kMsgFocusFirstStop, 0, 0);
+            result = 0;
+            return true;
+        case kMsgFocusFirstStop:
+            if (GetActiveWindow() == hwnd_) {
+                const HWND focus = GetFocus();
+                if (focusWhenInactive_ != nullptr && IsWindow(focusWhenInactive_) &&
+                    IsWindowVisible(focusWhenInactive_)) {
+                    if (focus == nullptr || focus == hwnd_) {
+                        SetFocus(focusWhenInactive_);
+                    }
+                } else if (focus == nullptr || focus == hwnd_ || !IsWindowVisible(focus)) {
+                    ui::FocusFirstStop(hwnd_);
+                }
+            }
             return true;
         case WM_LBUTTONDOWN:
             PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, lp);

@@ -207,6 +207,7 @@ private:
     DpiIndicatorCountdown dpiCountdown_;
     ui::PopupRef languageMenu_;
     ui::KeyboardUse keyboard_;
+    HWND focusWhenInactive_ = nullptr;  // the control that had the focus when the window lost it
 
     CUSBDriver usbDriver_;
     TrayIcon tray_;

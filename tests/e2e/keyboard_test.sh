@@ -108,6 +108,8 @@ e2e_pointer_away "$id"
 before_word=$(word7)
 [ "$before_word" != 0x00000007 ] || e2e_fail "button 7 is disabled before the test"
 read_window "$E2E_TITLE" "mouse page"
+[ "$focused" = "Buttons and performance" ] ||
+  e2e_fail "at the start the reader hears '$focused' focused, not the open page's tab"
 
 # To the seventh label.
 tab_to "$E2E_TITLE" "$LABEL7_X" "$LABEL7_Y" "the seventh button's label" || e2e_finish

@@ -71,5 +71,8 @@ inline constexpr unsigned kMsgSkinMenuClose = 0x8000 + 2;
 inline constexpr unsigned kMsgRowRenamed = 0x8000 + 16;
 // The thread that adds the tray icon -> main window. wParam 1 when the shell took the icon.
 inline constexpr unsigned kMsgTrayAdded = 0x8000 + 40;
+// Main window -> itself, after its activation: the control that had the focus gets it back, or,
+// when there is none, the first control takes it (so a screen reader names where the keyboard is).
+inline constexpr unsigned kMsgFocusFirstStop = 0x8000 + 41;
 
 }  // namespace q350

@@ -506,8 +506,12 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (!d->OnInitDialog()) {
                 return FALSE;  // the dialog put the focus itself
             }
-            // A modal dialog starts at its first control.
-            return d->modal_ && FocusFirstStop(hwnd) ? FALSE : TRUE;
+            // A modal dialog starts at its first control; a child dialog (a page, a panel) takes
+            // no focus by being made, hidden or not.
+            if (d->modal_) {
+                return FocusFirstStop(hwnd) ? FALSE : TRUE;
+            }
+            return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0 ? FALSE : TRUE;
         } catch (...) {
             return TRUE;
         }
