@@ -98,13 +98,7 @@ apply_by_keys() {
 app=$(e2e_app_folder keyboard)
 state="$app/mouse.state"
 e2e_new_mouse "$state"
-e2e_start "$app/Q350Config.exe"
-if ! id=$(e2e_window_id "$E2E_TITLE" 60); then
-  e2e_fail "the main window did not appear"
-  e2e_finish
-fi
-sleep 1
-e2e_pointer_away "$id"
+e2e_start_program
 before_word=$(word7)
 [ "$before_word" != 0x00000007 ] || e2e_fail "button 7 is disabled before the test"
 read_window "$E2E_TITLE" "mouse page"

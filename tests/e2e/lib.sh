@@ -71,6 +71,18 @@ e2e_new_mouse() {
   export Q350_VIRTUAL_MOUSE="Z:$state"
 }
 
+# e2e_start_program: starts $app/Q350Config.exe and waits for its window, whose id is then in
+# $id, with the pointer resting on an empty spot of it; a window that never comes ends the test.
+e2e_start_program() {
+  e2e_start "$app/Q350Config.exe"
+  if ! id=$(e2e_window_id "$E2E_TITLE" 60); then
+    e2e_fail "the main window did not appear"
+    e2e_finish
+  fi
+  sleep 1
+  e2e_pointer_away "$id"
+}
+
 # e2e_exits PID SECONDS: true when the process ends within the time.
 e2e_exits() {
   local deadline=$((SECONDS + $2))

@@ -142,13 +142,7 @@ state="$app/mouse.state"
 e2e_new_mouse "$state"
 put_macros "$app/Macro.cfg"
 export Q350_TOOL_LOG="Z:$app/tools.log"
-e2e_start "$app/Q350Config.exe"
-if ! id=$(e2e_window_id "$E2E_TITLE" 60); then
-  e2e_fail "the main window did not appear"
-  e2e_finish
-fi
-sleep 1
-e2e_pointer_away "$id"
+e2e_start_program
 e2e_shot "$id" "$shots/mouse-page.png"
 sheets="$app/skins"
 

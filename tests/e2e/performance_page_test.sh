@@ -54,13 +54,7 @@ rm -f "$reference"
 app=$(e2e_app_folder performance-page)
 state="$app/mouse.state"
 e2e_new_mouse "$state"
-e2e_start "$app/Q350Config.exe"
-if ! id=$(e2e_window_id "$E2E_TITLE" 60); then
-  e2e_fail "the main window did not appear"
-  e2e_finish
-fi
-sleep 1
-e2e_pointer_away "$id"
+e2e_start_program
 e2e_shot "$id" "$shots/performance-presets.png"
 
 page 194 88    # 1000 off

@@ -221,8 +221,8 @@ bool Window::OnActivateKey() {
 namespace {
 // Focus changes of a control: its mark is drawn or taken away, and a screen reader hears of it.
 void AfterFocusChange(Window& window, UINT msg) {
-    if (!IsFocusStop(window.hwnd()) && window.AccessibleRole() == 0) {
-        return;
+    if (window.AccessibleRole() == 0) {
+        return;  // not a control a reader or the keyboard stops at
     }
     window.Invalidate(false);
     if (msg == WM_SETFOCUS) {
